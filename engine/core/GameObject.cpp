@@ -66,8 +66,8 @@ void GameObject::SendMessage(MessageId message) {
         if (!c) continue;
         const MessageTable* table = c->Messages();
         if (!table) continue;
-        if (const MessageTable::Handler* handler = table->Find(message)) {
-            GetWorld().Guard(*c, "message", [&] { (*handler)(*c); });
+        if (const MessageTable::Entry* entry = table->Find(message)) {
+            GetWorld().Guard(*c, "message", [&] { entry->call(*c, Argument{}); });
         }
     }
 }
