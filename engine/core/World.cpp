@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <unordered_set>
 
 namespace Engine {
@@ -530,6 +532,16 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (GameObject* o : FindObjectsOfType<GameObject>())
         if (o->CompareTag(tag)) out.push_back(o);
+    return out;
+}
+
+std::string Detail::Demangle(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    // "Engine::" adds nothing in a log line.
+    if (out.rfind("Engine::", 0) == 0) out.erase(0, 8);
     return out;
 }
 

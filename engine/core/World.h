@@ -182,10 +182,12 @@ template <class T>
 concept HasRequirements = requires { typename T::RequiredComponents; };
 template <class... Ts>
 struct Requires {};
+std::string Demangle(const std::type_info& type);
+// A class may name itself with `static constexpr std::string_view TypeNameText = "Door";`
 template <class T>
 std::string TypeNameOf() {
     if constexpr (requires { T::TypeNameText; }) return std::string(T::TypeNameText);
-    else return std::string(typeid(T).name());
+    else return Demangle(typeid(T));
 }
 }  // namespace Detail
 
