@@ -60,6 +60,7 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend class ComponentRegistry;   // gives a component the name scene data knows it by
     GameObject* owner = nullptr;
     std::string typeName;
     bool enabled = true;

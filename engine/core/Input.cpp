@@ -122,6 +122,10 @@ void Input::ReleaseAll() {
 bool Input::KeyHeldPending(const std::string& key) const { return !key.empty() && heldKeys.contains(key); }
 
 void Input::Latch(float dt) {
+    if (paused) {
+        ReleaseAll();
+        pendingMouse = Vec2(0);
+    }
     previousKeys = heldKeys;
     heldKeys = pendingKeys;
     latchedMouse = pendingMouse;

@@ -76,6 +76,10 @@ public:
     void SetButtonHeld(std::string_view button, bool held);
     void SetTouches(std::vector<Touch> touches) { pendingTouches = std::move(touches); }
     void ReleaseAll();
+    // While paused (a full-screen ad holds the screen) every frame reads as if nothing were held:
+    // what is fed meanwhile is dropped at each latch.
+    void SetPaused(bool value) { paused = value; }
+    bool Paused() const { return paused; }
 
     // Called by the world once at the start of each frame.
     void Latch(float realDeltaTime);
@@ -102,6 +106,7 @@ private:
     Vec2 pendingMouse{0}, latchedMouse{0};
     std::vector<Touch> pendingTouches, latchedTouches;
     bool cursorLocked = false, cursorVisible = true;
+    bool paused = false;
     mutable std::set<std::string, std::less<>> reported;
 };
 

@@ -102,6 +102,12 @@ float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
 Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
 
+Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
+    const float angle = Angle(from, to);
+    if (angle <= maxDegrees) return to;
+    return Slerp(from, to, maxDegrees / angle);
+}
+
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);

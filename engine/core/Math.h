@@ -42,6 +42,8 @@ float Lerp(float a, float b, float t);
 float LerpUnclamped(float a, float b, float t);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 Quat Slerp(const Quat& a, const Quat& b, float t);
+// Turns from `from` toward `to` by at most maxDegrees; `to` itself once it is that close.
+Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 // Signed difference target - current wrapped into (-180, 180].

@@ -447,7 +447,7 @@ void World::Step(float realDeltaTime) {
             if (!c || !c->live || !c->started || c->destroyed || c->noPhysicsStep) continue;
             Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
         }
-        for (auto& s : systems) s->OnPhysicsStep(time.fixedStep);
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnPhysicsStep(time.fixedStep);
         ++physicsStepCount;
         ResumeRoutines(true);
         time.inPhysicsStep = false;
@@ -461,17 +461,18 @@ void World::Step(float realDeltaTime) {
         Guard(*c, "OnFrame", [&] { c->OnFrame(); });
     }
     ResumeRoutines(false);
+    // Index loops: a system added during the frame (a scene load) must not invalidate the walk.
     if (time.deltaTime > 0)
-        for (auto& s : systems) s->OnNavigation(time.deltaTime);
-    for (auto& s : systems) s->OnPresentation(time.deltaTime);
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnNavigation(time.deltaTime);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnPresentation(time.deltaTime);
     for (std::size_t i = 0, n = lateList.size(); i < n; ++i) {
         Component* c = lateList[i];
         if (!c || !c->live || !c->started || c->destroyed || c->noLateFrame) continue;
         Guard(*c, "OnLateFrame", [&] { c->OnLateFrame(); });
     }
-    for (auto& s : systems) s->OnRender();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnRender();
     EndOfFrame();
-    for (auto& s : systems) s->OnEndOfFrame();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnEndOfFrame();
 }
 
 void World::EndOfFrame() {

@@ -1,0 +1,433 @@
+#include "engine/scene/DataReader.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneEvent.h"
+#include "engine/scene/AssetDatabase.h"
+
+namespace Engine::Data {
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Kind(const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "a whole number";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "a value of another kind";
+    }
+}
+
+[[noreturn]] void Expected(std::string_view what, const Json& v, const Location& where) {
+    Fail(where, "expected " + std::string(what) + ", found " + Kind(v));
+}
+
+template <std::size_t N>
+std::array<float, N> ReadNumbers(const Json& v, const Location& where, std::string_view what) {
+    if (!v.is_array()) Expected(what, v, where);
+    if (v.size() != N) Fail(where, "expected " + std::string(what) + ", found a list of " + std::to_string(v.size()));
+    std::array<float, N> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = ReadFloat(v[i], where.Element(i));
+    return out;
+}
+
+std::string KindName(ArgumentKind k) {
+    switch (k) {
+        case ArgumentKind::None: return "nothing";
+        case ArgumentKind::Bool: return "a bool";
+        case ArgumentKind::Int: return "an int";
+        case ArgumentKind::Float: return "a float";
+        case ArgumentKind::String: return "a string";
+    }
+    return "nothing";
+}
+
+CurveWrap ReadWrap(const Json& v, const Location& where) {
+    const std::string s = ReadString(v, where);
+    if (s == "Clamp") return CurveWrap::Clamp;
+    if (s == "Loop") return CurveWrap::Loop;
+    if (s == "PingPong") return CurveWrap::PingPong;
+    Fail(where, "unknown wrap mode " + Quoted(s) + " (Clamp, Loop or PingPong)");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- locations and errors
+
+std::string Location::Describe() const {
+    std::string out = file;
+    if (!object.empty()) out += ": " + object;
+    if (!field.empty()) out += ": " + field;
+    return out;
+}
+
+Location Location::Field(std::string_view name) const {
+    Location l = *this;
+    if (name.empty()) return l;
+    l.field = field.empty() ? std::string(name) : field + "." + std::string(name);
+    return l;
+}
+
+Location Location::Element(std::size_t index) const {
+    Location l = *this;
+    l.field += "[" + std::to_string(index) + "]";
+    return l;
+}
+
+void Fail(const Location& where, std::string_view message) {
+    throw DataError(where.Describe() + ": " + std::string(message));
+}
+
+Json Parse(std::string_view text, std::string_view fileName) {
+    try {
+        return Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        // nlohmann's text begins with its own tag in brackets; the rest names line and column.
+        std::string message = e.what();
+        if (const auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)
+            message.erase(0, end + 2);
+        throw DataError(std::string(fileName) + ": broken JSON: " + message);
+    }
+}
+
+std::string ReadText(const std::filesystem::path& file, std::string_view fileName) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(std::string(fileName) + ": cannot read the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Json ParseFile(const std::filesystem::path& file, std::string_view fileName) { return Parse(ReadText(file, fileName), fileName); }
+
+// ---------------------------------------------------------------- typed values
+
+bool ReadBool(const Json& v, const Location& where) {
+    if (!v.is_boolean()) Expected("true or false", v, where);
+    return v.get<bool>();
+}
+
+int ReadInt(const Json& v, const Location& where) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            Fail(where, "number out of range");
+        return static_cast<int>(v.get<std::uint64_t>());
+    }
+    if (!v.is_number_integer()) Expected("a whole number", v, where);
+    const std::int64_t i = v.get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) Fail(where, "number out of range");
+    return static_cast<int>(i);
+}
+
+float ReadFloat(const Json& v, const Location& where) {
+    if (!v.is_number()) Expected("a number", v, where);
+    const float f = static_cast<float>(v.get<double>());
+    if (!std::isfinite(f)) Fail(where, "number out of range");
+    return f;
+}
+
+std::string ReadString(const Json& v, const Location& where) {
+    if (!v.is_string()) Expected("a string", v, where);
+    return v.get<std::string>();
+}
+
+Vec2 ReadVec2(const Json& v, const Location& where) {
+    const auto n = ReadNumbers<2>(v, where, "a list of 2 numbers");
+    return {n[0], n[1]};
+}
+
+Vec3 ReadVec3(const Json& v, const Location& where) {
+    const auto n = ReadNumbers<3>(v, where, "a list of 3 numbers");
+    return {n[0], n[1], n[2]};
+}
+
+Color ReadColor(const Json& v, const Location& where) {
+    if (v.is_array() && v.size() == 3) {
+        const auto n = ReadNumbers<3>(v, where, "");
+        return {n[0], n[1], n[2], 1};
+    }
+    const auto n = ReadNumbers<4>(v, where, "a list of 3 or 4 numbers (r, g, b, a)");
+    return {n[0], n[1], n[2], n[3]};
+}
+
+Curve ReadCurve(const Json& v, const Location& where) {
+    ExpectObject(v, where);
+    OnlyKeys(v, {"keys", "preWrap", "postWrap"}, where);
+    Curve curve;
+    if (v.contains("keys")) {
+        const Location keysAt = where.Field("keys");
+        const Json& keys = ExpectArray(v["keys"], keysAt);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const Location at = keysAt.Element(i);
+            const Json& k = keys[i];
+            if (k.is_array() && k.size() == 2) {
+                const auto n = ReadNumbers<2>(k, at, "");
+                curve.keys.push_back({n[0], n[1], 0, 0});
+            } else {
+                const auto n = ReadNumbers<4>(k, at, "a key [time, value] or [time, value, inTangent, outTangent]");
+                curve.keys.push_back({n[0], n[1], n[2], n[3]});
+            }
+        }
+    }
+    if (v.contains("preWrap")) curve.preWrap = ReadWrap(v["preWrap"], where.Field("preWrap"));
+    if (v.contains("postWrap")) curve.postWrap = ReadWrap(v["postWrap"], where.Field("postWrap"));
+    return curve;
+}
+
+const Json& ExpectObject(const Json& v, const Location& where) {
+    if (!v.is_object()) Expected("an object", v, where);
+    return v;
+}
+
+const Json& ExpectArray(const Json& v, const Location& where) {
+    if (!v.is_array()) Expected("a list", v, where);
+    return v;
+}
+
+void OnlyKeys(const Json& object, std::initializer_list<std::string_view> allowed, const Location& where) {
+    for (const auto& [key, value] : object.items()) {
+        bool known = false;
+        for (std::string_view a : allowed) known = known || a == key;
+        if (!known) Fail(where.Field(key), "unknown field");
+    }
+}
+
+std::string ReadableTypeName(const char* mangled) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : mangled;
+    std::free(name);
+    if (out.starts_with("Engine::")) out.erase(0, 8);
+    return out;
+}
+
+// ---------------------------------------------------------------- object paths
+
+void ObjectPaths::Add(std::string path, GameObject& object) { objects.emplace_back(std::move(path), &object); }
+
+GameObject& ObjectPaths::Find(std::string_view path, const Location& where) const {
+    GameObject* found = nullptr;
+    for (const auto& [p, o] : objects) {
+        if (p != path) continue;
+        if (found) Fail(where, "more than one object has the path " + Quoted(path));
+        found = o;
+    }
+    if (!found) Fail(where, "no object has the path " + Quoted(path));
+    return *found;
+}
+
+// ---------------------------------------------------------------- the field reader
+
+FieldReader::FieldReader(const Json& object, Location where, AssetDatabase& assets, const ObjectPaths* objects)
+    : assets(assets), objects(objects) {
+    ExpectObject(object, where);
+    frames.push_back({&object, std::move(where), {}});
+}
+
+void FieldReader::Finish() { CheckAllRead(frames.front()); }
+
+void FieldReader::CheckAllRead(const Frame& frame) const {
+    if (!frame.node->is_object()) return;
+    for (const auto& [key, value] : frame.node->items()) {
+        bool read = false;
+        for (const std::string& r : frame.read) read = read || r == key;
+        if (!read) Fail(frame.where.Field(key), "unknown field");
+    }
+}
+
+const Json* FieldReader::Child(std::string_view name, Location& where) {
+    Frame& top = frames.back();
+    if (name.empty()) {
+        where = top.where;
+        return top.node;
+    }
+    if (!top.node->is_object()) return nullptr;
+    auto it = top.node->find(name);
+    if (it == top.node->end()) return nullptr;
+    top.read.emplace_back(name);
+    where = top.where.Field(name);
+    return &*it;
+}
+
+template <class T>
+void FieldReader::Read(std::string_view name, T& v, T (*reader)(const Json&, const Location&)) {
+    Location where;
+    if (const Json* value = Child(name, where)) v = reader(*value, where);
+}
+
+void FieldReader::Field(std::string_view name, bool& v) { Read(name, v, ReadBool); }
+void FieldReader::Field(std::string_view name, int& v) { Read(name, v, ReadInt); }
+void FieldReader::Field(std::string_view name, float& v) { Read(name, v, ReadFloat); }
+void FieldReader::Field(std::string_view name, std::string& v) { Read(name, v, ReadString); }
+void FieldReader::Field(std::string_view name, Vec2& v) { Read(name, v, ReadVec2); }
+void FieldReader::Field(std::string_view name, Vec3& v) { Read(name, v, ReadVec3); }
+void FieldReader::Field(std::string_view name, Color& v) { Read(name, v, ReadColor); }
+void FieldReader::Field(std::string_view name, Curve& v) { Read(name, v, ReadCurve); }
+
+void FieldReader::Field(std::string_view name, Quat& v) {
+    Location where;
+    if (const Json* value = Child(name, where)) v = Math::Euler(ReadVec3(*value, where));
+}
+
+// A target is "Path/To/Object" or {"path": "Path/To/Object", "component": "TypeName"}.
+GameObject& FieldReader::Target(const Json& value, const Location& where, std::string* component) const {
+    if (!objects) Fail(where, "a data file cannot refer to scene objects");
+    if (value.is_string()) return objects->Find(value.get<std::string>(), where);
+    if (!value.is_object()) Expected("an object path or {\"path\", \"component\"}", value, where);
+    OnlyKeys(value, {"path", "component"}, where);
+    if (!value.contains("path")) Fail(where, "a reference needs a path");
+    if (value.contains("component")) *component = ReadString(value["component"], where.Field("component"));
+    return objects->Find(ReadString(value["path"], where.Field("path")), where.Field("path"));
+}
+
+void FieldReader::ReferenceField(std::string_view name, RefBase& ref, const RefType& type) {
+    Location where;
+    const Json* value = Child(name, where);
+    if (!value) return;
+    if (value->is_null()) {
+        ref.Reset();
+        return;
+    }
+    std::string component;
+    GameObject& object = Target(*value, where, &component);
+    if (!type.isComponent) {
+        if (!component.empty()) Fail(where, "refers to an object, not to a component");
+        ref.Assign(&object);
+        return;
+    }
+    for (Component* c : object.Components()) {
+        if (type.accepts(c) && (component.empty() || c->TypeName() == component)) {
+            ref.Assign(c);
+            return;
+        }
+    }
+    Fail(where, "no " + (component.empty() ? ReadableTypeName(type.typeName) : component) + " on " +
+                    Quoted(object.Name()));
+}
+
+void FieldReader::AssetField(std::string_view name, std::shared_ptr<Asset>& asset, const AssetType& type) {
+    Location where;
+    const Json* value = Child(name, where);
+    if (!value) return;
+    if (value->is_null()) {
+        asset.reset();
+        return;
+    }
+    AssetDatabase::Result r = assets.TryLoad(ReadString(*value, where), type);
+    if (!r.asset) Fail(where, r.error);
+    asset = std::move(r.asset);
+}
+
+// A binding: {"target": <target>, "handler": "SetEasy", "argument": 3} or {..., "eventValue": true}.
+void FieldReader::EventField(std::string_view name, SceneEventBase& event) {
+    Location listAt;
+    const Json* value = Child(name, listAt);
+    if (!value) return;
+    ExpectArray(*value, listAt);
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const Location where = listAt.Element(i);
+        const Json& b = ExpectObject((*value)[i], where);
+        OnlyKeys(b, {"target", "handler", "argument", "eventValue"}, where);
+        if (!b.contains("target")) Fail(where, "a binding needs a target");
+        if (!b.contains("handler")) Fail(where, "a binding needs a handler");
+        const std::string handler = ReadString(b["handler"], where.Field("handler"));
+        std::string component;
+        GameObject& object = Target(b["target"], where.Field("target"), &component);
+
+        Component* target = nullptr;
+        const MessageTable::Entry* entry = nullptr;
+        for (Component* c : object.Components()) {
+            if (!component.empty() && c->TypeName() != component) continue;
+            const MessageTable* table = c->Messages();
+            entry = table ? table->Find(handler) : nullptr;
+            if (entry || !component.empty()) {
+                target = c;
+                break;
+            }
+        }
+        if (!target) {
+            Fail(where.Field("target"), component.empty()
+                                            ? "no component on " + Quoted(object.Name()) + " has a handler " + Quoted(handler)
+                                            : "no " + component + " on " + Quoted(object.Name()));
+        }
+        if (!entry) Fail(where.Field("handler"), "no handler " + Quoted(handler) + " on " + component);
+
+        SceneBinding binding{RefBase(target), handler, false, {}};
+        const bool eventValue = b.contains("eventValue") && ReadBool(b["eventValue"], where.Field("eventValue"));
+        if (eventValue) {
+            if (b.contains("argument")) Fail(where.Field("argument"), "a binding passes the event's value or an argument, not both");
+            if (event.ValueKind() == ArgumentKind::None) Fail(where.Field("eventValue"), "the event hands over no value");
+            if (entry->kind != event.ValueKind())
+                Fail(where.Field("handler"), Quoted(handler) + " takes " + KindName(entry->kind) + ", the event hands over " +
+                                                 KindName(event.ValueKind()));
+            binding.passEventValue = true;
+        } else if (b.contains("argument")) {
+            const Location argAt = where.Field("argument");
+            const Json& a = b["argument"];
+            switch (entry->kind) {
+                case ArgumentKind::None: Fail(argAt, Quoted(handler) + " takes no argument");
+                case ArgumentKind::Bool: binding.fixed = ReadBool(a, argAt); break;
+                case ArgumentKind::Int: binding.fixed = ReadInt(a, argAt); break;
+                case ArgumentKind::Float: binding.fixed = ReadFloat(a, argAt); break;
+                case ArgumentKind::String: binding.fixed = ReadString(a, argAt); break;
+            }
+        } else if (entry->kind != ArgumentKind::None) {
+            Fail(where, Quoted(handler) + " takes " + KindName(entry->kind) + ": give an argument or eventValue");
+        }
+        event.AddBinding(std::move(binding));
+    }
+}
+
+bool FieldReader::BeginRecord(std::string_view name) {
+    Location where;
+    const Json* value = Child(name, where);
+    if (!value) return false;
+    ExpectObject(*value, where);
+    frames.push_back({value, where, {}});
+    return true;
+}
+
+void FieldReader::EndRecord() {
+    CheckAllRead(frames.back());
+    Pop();
+}
+
+bool FieldReader::BeginList(std::string_view name, std::size_t& count) {
+    Location where;
+    const Json* value = Child(name, where);
+    if (!value) return false;
+    ExpectArray(*value, where);
+    count = value->size();
+    frames.push_back({value, where, {}});
+    return true;
+}
+
+void FieldReader::BeginElement(std::size_t index) {
+    const Frame& list = frames.back();
+    const Location where = list.where.Element(index);
+    if (!list.node->is_array() || index >= list.node->size()) Fail(where, "no such element");
+    frames.push_back({&(*list.node)[index], where, {}});
+}
+
+void FieldReader::EndElement() { Pop(); }
+void FieldReader::EndList() { Pop(); }
+
+// The component's own frame stays, whatever a Fields method ends.
+void FieldReader::Pop() {
+    if (frames.size() > 1) frames.pop_back();
+}
+
+}  // namespace Engine::Data

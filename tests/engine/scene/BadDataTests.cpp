@@ -1,0 +1,82 @@
+// A scene file that does not fit is refused with one error naming the file, the object and the
+// field; nothing of it stays, and the running scene goes on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "SceneFixture.h"
+
+using namespace Engine;
+using namespace SceneTesting;
+
+namespace {
+
+struct Case {
+    const char* objects;   // after an object that is fine, so that its removal shows
+    const char* error;
+};
+
+// A Menu and a Door to bind to, then the faulty part.
+constexpr const char* Targets = R"({"name": "M", "components": [{"type": "Menu"}, {"type": "Door"}]})";
+
+const Case cases[] = {
+    {R"({"name": "A", "components": [{"type": "Nope"}]})", "A: components[0].type: unknown component type \"Nope\""},
+    {R"({"name": "A", "components": [{"type": "Door", "fields": {"opneAngle": 3}}]})", "A: Door.opneAngle: unknown field"},
+    {R"({"name": "A", "colour": "red"})", "A: colour: unknown field"},
+    {R"({"name": "A", "components": [{"type": "Door", "fields": {"openAngle": "wide"}}]})",
+     "A: Door.openAngle: expected a number, found a string"},
+    {R"({"name": "A", "components": [{"type": "Door", "fields": {"leverCount": 2.5}}]})",
+     "A: Door.leverCount: expected a whole number, found a number"},
+    {R"({"name": "A", "components": [{"type": "Door", "fields": {"axis": [0, 1]}}]})",
+     "A: Door.axis: expected a list of 3 numbers, found a list of 2"},
+    {R"({"name": "A", "children": [{"name": "B", "layer": 40}]})", "A/B: layer: a layer is 0 to 31"},
+    {R"({"name": "A", "components": [{"type": "Door", "fields": {"hinge": "A/Gone"}}]})",
+     "A: Door.hinge: no object has the path \"A/Gone\""},
+    {R"({"name": "A", "children": [{"name": "B"}, {"name": "B"}], "components": [{"type": "Door", "fields": {"hinge": "A/B"}}]})",
+     "A: Door.hinge: more than one object has the path \"A/B\""},
+    {R"({"name": "A", "components": [{"type": "Door", "fields": {"lever": "A"}}]})",
+     "A: Door.lever: no SceneTesting::Lever on \"A\""},
+    {R"({"name": "A", "components": [{"type": "Spawner", "fields": {"prefab": "Prefabs/Gone.json"}}]})",
+     "A: Spawner.prefab: Prefabs/Gone.json: no such file"},
+    {R"({"name": "A", "components": [{"type": "Spawner", "fields": {"overrides": [{"nme": "Mud"}]}}]})",
+     "A: Spawner.overrides[0].nme: unknown field"},
+    {R"({"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": "M", "handler": "Play"}]}}]})",
+     "A: Button.onClick[0].target: no component on \"M\" has a handler \"Play\""},
+    {R"({"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": {"path": "M", "component": "Door"}, "handler": "SetSensitivity", "argument": 1}]}}]})",
+     "A: Button.onClick[0].handler: no handler \"SetSensitivity\" on Door"},
+    {R"({"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": "M", "handler": "PlayWithSelectedEnemy", "argument": "two"}]}}]})",
+     "A: Button.onClick[0].argument: expected a whole number, found a string"},
+    {R"({"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"target": "M", "handler": "PlayWithSelectedEnemy"}]}}]})",
+     "A: Button.onClick[0]: \"PlayWithSelectedEnemy\" takes an int: give an argument or eventValue"},
+    {R"({"name": "A", "components": [{"type": "Slider", "fields": {"onValueChanged": [{"target": "M", "handler": "PlayWithSelectedEnemy", "eventValue": true}]}}]})",
+     "A: Slider.onValueChanged[0].handler: \"PlayWithSelectedEnemy\" takes an int, the event hands over a float"},
+    {R"({"name": "A",, })", "broken JSON: parse error at line 1, column "},
+};
+
+TEST(BadSceneData, EachFaultIsRefusedWithItsErrorAndTheRunningSceneGoesOn) {
+    Testing::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Scenes");
+    std::ofstream(folder.Path() / "Scenes/Running.json")
+        << R"({"objects": [{"name": "Running", "components": [{"type": "Recorder", "fields": {"label": "running"}}]}]})";
+    ProjectSettings project;
+    project.scenes = {{"Running", "Scenes/Running.json"}, {"Bad", "Scenes/Bad.json"}};
+
+    for (const Case& c : cases) {
+        std::ofstream(folder.Path() / "Scenes/Bad.json")
+            << R"({"objects": [{"name": "Fine", "components": [{"type": "Recorder", "fields": {"label": "fine"}}]}, )"
+            << Targets << ", " << c.objects << "]}";
+        SceneWorld s(folder.Path(), project);
+        ASSERT_TRUE(s.scenes->LoadSceneNow("Running"));
+        journal.clear();
+        LogCapture log;
+        s.scenes->LoadScene("Bad");
+        s.t.Frames(2);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << c.objects;
+        EXPECT_EQ(log.Entries()[0].text.rfind(std::string("Scenes/Bad.json: ") + c.error, 0), 0u) << log.Entries()[0].text;
+        EXPECT_EQ(s.scenes->ActiveScene(), "Running");
+        EXPECT_TRUE(journal.empty()) << c.objects;
+        EXPECT_EQ(s.t.world.FindObjectsOfType<GameObject>(true).size(), 1u) << c.objects;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Project settings from data: the game's own file, the layer-collision matrix, and bad files.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/ProjectSettings.h"
+
+using namespace Engine;
+
+namespace {
+
+TEST(ProjectSettings, GamesProjectFileLoads) {
+    const auto p = ProjectSettings::Load(std::filesystem::path(VIGIL_ASSETS_DIR) / "project.json");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->LayerIndex("Ignore Raycast"), 2);
+    EXPECT_EQ(p->time.fixedStep, 0.02f);
+    EXPECT_FALSE(p->queriesHitTriggers);
+    EXPECT_EQ(p->gravity, Vec3(0, -9.81f, 0));
+    Input input(p->input);
+    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) EXPECT_TRUE(input.HasAxis(axis)) << axis;
+    for (const char* button : {"Jump", "Sprint", "Crouch", "Crouch Toggle", "Pick Up"})
+        EXPECT_TRUE(input.HasButton(button)) << button;
+}
+
+TEST(ProjectSettings, FileSetsWhatItNamesAndTheRestKeepsDefaults) {
+    const auto p = ProjectSettings::Parse(R"({
+        "layers": ["Default", "", "Ignore Raycast", "", "", "", "", "", "Player", "Enemy"],
+        "time": {"fixedStep": 0.01},
+        "physics": {"queriesHitTriggers": true, "ignoredCollisions": [["Player", "Enemy"], [9, 9]]},
+        "input": {"buttons": [{"name": "Jump", "keys": ["space", "j"]}]},
+        "scenes": [{"name": "Splash", "file": "Scenes/Splash.json"}, {"name": "Menu", "file": "Scenes/Menu.json"}]
+    })", "project.json");
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->LayersCollide(8, 9));
+    EXPECT_FALSE(p->LayersCollide(9, 8));
+    EXPECT_FALSE(p->LayersCollide(9, 9));
+    EXPECT_TRUE(p->LayersCollide(8, 8));
+    EXPECT_TRUE(p->LayersCollide(0, 9));
+    EXPECT_TRUE(p->queriesHitTriggers);
+    EXPECT_EQ(p->gravity, Vec3(0, -9.81f, 0));
+    EXPECT_EQ(p->scenes.front().name, "Splash");
+    ASSERT_NE(p->FindScene("Menu"), nullptr);
+    EXPECT_EQ(p->FindScene("Menu")->file, "Scenes/Menu.json");
+    ASSERT_EQ(p->input.buttons.size(), 1u);
+    EXPECT_EQ(p->input.axes.size(), InputSettings::Defaults().axes.size());
+
+    WorldSettings world;
+    p->ApplyTo(world);
+    EXPECT_EQ(world.time.fixedStep, 0.01f);
+    EXPECT_EQ(world.input.buttons[0].keys, (std::vector<std::string>{"space", "j"}));
+}
+
+TEST(ProjectSettings, BadFileIsRefusedWithOneErrorNamingTheField) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"time": {"fixedStep": 0}})", "project.json: time.fixedStep: the physics step must be above 0"},
+        {R"({"physics": {"gravity": [0, -9.81]}})", "project.json: physics.gravity: expected a list of 3 numbers, found a list of 2"},
+        {R"({"physics": {"ignoredCollisions": [["Player", 0]]}})", "project.json: physics.ignoredCollisions[0][0]: no layer is named \"Player\""},
+        {R"({"input": {"axes": [{"name": "Horizontal", "source": "Wheel"}]}})",
+         "project.json: input.axes[0].source: unknown axis source \"Wheel\" (Keys, MouseX or MouseY)"},
+        {R"({"scenes": [{"name": "Menu", "file": "a.json"}, {"name": "Menu", "file": "b.json"}]})",
+         "project.json: scenes[1].name: \"Menu\" is given twice"},
+        {R"({"scene": []})", "project.json: scene: unknown field"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(ProjectSettings::Parse(c.text, "project.json")) << c.text;
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << c.text;
+        EXPECT_EQ(log.Entries()[0].text, c.error);
+    }
+}
+
+}  // namespace
