@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "apps/headless/Setup.h"
+#include "game/GameSetup.h"
 #include "engine/core/World.h"
 #include "engine/scene/InputScript.h"
 #include "engine/scene/SceneManager.h"
