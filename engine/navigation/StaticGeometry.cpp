@@ -1,0 +1,16 @@
+#include "engine/navigation/StaticGeometry.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+NavGeometry CollectStaticGeometry(const PhysicsWorld& physics, std::uint32_t layerMask) {
+    TriangleSoup soup = physics.StaticGeometry(layerMask);
+    NavGeometry geometry;
+    geometry.vertices = std::move(soup.vertices);
+    // A negative index turns into one that no vertex has, which the build refuses with an error.
+    geometry.indices.assign(soup.indices.begin(), soup.indices.end());
+    return geometry;
+}
+
+}  // namespace Engine

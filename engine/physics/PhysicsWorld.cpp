@@ -1,0 +1,676 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Internal.h"
+
+namespace Engine {
+
+using namespace Detail;
+
+namespace {
+
+int LayerOfObject(const btCollisionObject* o) {
+    if (!o) return 0;
+    if (o->getUserIndex() == ColliderObject) return static_cast<ColliderProxy*>(o->getUserPointer())->layer;
+    if (o->getUserIndex() == BodyObject) return static_cast<BodyState*>(o->getUserPointer())->layer;
+    return 0;
+}
+
+// The simulation pairs only what its groups allow and what the layer matrix lets collide.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsSettings& settings) : settings(settings) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        return settings.LayersCollide(LayerOfObject(static_cast<const btCollisionObject*>(a->m_clientObject)),
+                                      LayerOfObject(static_cast<const btCollisionObject*>(b->m_clientObject)));
+    }
+
+private:
+    const PhysicsSettings& settings;
+};
+
+struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
+    bool overlapping = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int,
+                             int) override {
+        if (cp.getDistance() < 0) overlapping = true;
+        return 0;
+    }
+};
+
+bool SamePose(const Vec3& p0, const Quat& q0, const Vec3& p1, const Quat& q1) {
+    return p0 == p1 && q0.x == q1.x && q0.y == q1.y && q0.z == q1.z && q0.w == q1.w;
+}
+
+std::vector<Component*> Receivers(GameObject& object) {
+    std::vector<Component*> out;
+    for (Component* c : object.Components())
+        if (c->IsActiveAndEnabled() && dynamic_cast<TriggerReceiver*>(c)) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+std::vector<ColliderProxy*> Detail::Candidates(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi) {
+    struct Callback final : btBroadphaseAabbCallback {
+        std::vector<ColliderProxy*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) found.push_back(p);
+            return true;
+        }
+    } callback;
+    broadphase.aabbTest(lo, hi, callback);
+    std::sort(callback.found.begin(), callback.found.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
+    return std::move(callback.found);
+}
+
+bool Detail::UsablePose(const Component& owner, const Vec3& position, const Quat& rotation, bool& reported) {
+    if (Math::IsFinite(position) && Math::IsFinite(rotation)) {
+        reported = false;
+        return true;
+    }
+    if (!reported) Log::Error(owner.DisplayName() + ": its position or rotation is not finite; physics keeps it where it was");
+    reported = true;
+    return false;
+}
+
+bool Detail::Accept(const Component& owner, float value, const char* what, Range range) {
+    if (Math::IsFinite(value) && (range == Range::Positive ? value > 0 : value >= 0)) return true;
+    Log::Error(owner.DisplayName() + ": " + what + " " + FormatNumber(value) + " refused: it must be a " +
+               (range == Range::Positive ? "positive number" : "number of 0 or more"));
+    return false;
+}
+
+bool Detail::Accept(const Component& owner, const Vec3& value, const char* what) {
+    if (Math::IsFinite(value)) return true;
+    Log::Error(owner.DisplayName() + ": " + what + " refused: it is not a finite vector");
+    return false;
+}
+
+// ---------------------------------------------------------------- Impl
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& world) : owner(owner), world(world) {
+    pairFilter = std::make_unique<PairFilter>(owner.settings);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
+    dynamics.setGravity(ToBt(owner.settings.gravity));
+    // Static colliders move only when we place them; we update their bounds ourselves.
+    dynamics.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Components normally leave before the systems go; whatever is left is detached here.
+    while (!colliders.empty()) Remove(*colliders.back());
+    while (!bodies.empty()) Remove(*bodies.back());
+}
+
+void PhysicsWorld::Impl::PlaceProxy(ColliderProxy& p, const Vec3& position, const Quat& rotation) {
+    p.position = position;
+    p.rotation = rotation;
+    ++version;
+    wakeBodies = wakeBodies || (p.inWorld && !p.body && !p.object.isKinematicObject());
+    p.object.setWorldTransform(ToBt(position, rotation));
+    if (p.inWorld) dynamics.updateSingleAabb(&p.object);
+}
+
+void PhysicsWorld::Impl::RebuildShape(Collider& c) {
+    ColliderProxy& p = *c.proxy;
+    p.scale = c.GetTransform().LossyScale();
+    p.shape = c.BuildShape(p.scale);
+    p.object.setCollisionShape(p.shape.get());
+    p.isMesh = p.shape && p.shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+bool PhysicsWorld::Impl::Attach(Collider& c) {
+    ColliderProxy& p = *c.proxy;
+    RebuildShape(c);
+    if (!p.shape) return false;   // BuildShape said why
+    p.layer = c.Layer();
+    p.object.setUserPointer(&p);
+    p.object.setUserIndex(ColliderObject);
+    Vec3 position;
+    Quat rotation;
+    c.ShapePose(c.GetTransform(), position, rotation);
+    if (!UsablePose(c, position, rotation, p.badPose)) return false;
+    PlaceProxy(p, position, rotation);
+
+    const bool isMover = dynamic_cast<CharacterMover*>(&c) != nullptr;
+    p.body = isMover ? nullptr : c.AttachedRigidbody();
+    int group = 0, mask = 0;
+    if (isMover) {
+        p.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        p.object.setActivationState(DISABLE_DEACTIVATION);
+        group = Solid;
+        mask = MovingBody;
+    } else if (p.body || c.isTrigger) {
+        // Seen by queries and triggers only: the simulation uses the body's compound instead.
+        p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        p.object.setActivationState(ISLAND_SLEEPING);
+    } else {
+        p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        p.object.setActivationState(ISLAND_SLEEPING);
+        group = Solid;
+        mask = MovingBody;
+    }
+    dynamics.addCollisionObject(&p.object, group, mask);
+    p.inWorld = true;
+    p.world = this;
+    if (p.body) {
+        p.body->state->colliders.push_back(&c);
+        if (!c.isTrigger) Refresh(*p.body);
+    }
+    return true;
+}
+
+void PhysicsWorld::Impl::Detach(Collider& c) {
+    ColliderProxy& p = *c.proxy;
+    ++version;
+    wakeBodies = wakeBodies || (!p.body && !p.object.isKinematicObject());
+    dynamics.removeCollisionObject(&p.object);
+    p.inWorld = false;
+    p.world = nullptr;
+    if (Rigidbody* body = std::exchange(p.body, nullptr)) {
+        auto& list = body->state->colliders;
+        list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+        if (!c.isTrigger) Refresh(*body);
+    }
+}
+
+void PhysicsWorld::Impl::Add(Collider& c) {
+    if (c.proxy->inWorld) return;
+    c.proxy->order = ++registrations;
+    if (Attach(c)) colliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::Remove(Collider& c) {
+    if (!c.proxy->inWorld) return;
+    Detach(c);
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+    std::erase_if(pairs, [&](const TriggerPair& pair) { return pair.a == &c || pair.b == &c; });
+}
+
+// Takes a collider out and puts it back with its current values, keeping its place and its
+// trigger pairs.
+void PhysicsWorld::Impl::Refresh(Collider& c) {
+    if (!c.proxy->inWorld) return;
+    Detach(c);
+    if (Attach(c)) return;
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+    std::erase_if(pairs, [&](const TriggerPair& pair) { return pair.a == &c || pair.b == &c; });
+}
+
+void PhysicsWorld::Impl::Add(Rigidbody& b) {
+    BodyState& s = *b.state;
+    if (s.inWorld || !UsablePose(b, b.GetTransform().Position(), b.GetTransform().Rotation(), s.badPose)) return;
+    // Values loaded from scene data have not been through the setters.
+    if (!Accept(b, b.mass, "mass", Range::Positive)) b.mass = 1;
+    if (!Accept(b, b.drag, "drag", Range::NotNegative)) b.drag = 0;
+    if (!Accept(b, b.angularDrag, "angular drag", Range::NotNegative)) b.angularDrag = 0.05f;
+    s.inWorld = true;
+    s.world = this;
+    s.position = b.GetTransform().Position();
+    s.rotation = b.GetTransform().Rotation();
+    s.layer = b.Owner().Layer();
+    bodies.push_back(&b);
+    Refresh(b);
+    // Colliders already in the world that now belong to this body move into its compound.
+    std::vector<Collider*> regroup;
+    for (Collider* c : colliders)
+        if (c->proxy->body != &b && c->AttachedRigidbody() == &b && !dynamic_cast<CharacterMover*>(c)) regroup.push_back(c);
+    for (Collider* c : regroup) Refresh(*c);
+}
+
+// Takes the Bullet body out of the simulation, keeping its velocities.
+void PhysicsWorld::Impl::TakeOut(BodyState& s) {
+    if (!s.rigid) return;
+    s.velocity = FromBt(s.rigid->getLinearVelocity());
+    s.angularVelocity = FromBt(s.rigid->getAngularVelocity());
+    dynamics.removeRigidBody(s.rigid.get());
+    s.rigid.reset();
+}
+
+void PhysicsWorld::Impl::Remove(Rigidbody& b) {
+    BodyState& s = *b.state;
+    if (!s.inWorld) return;
+    TakeOut(s);
+    s.compound.reset();
+    s.inWorld = false;
+    s.world = nullptr;
+    bodies.erase(std::remove(bodies.begin(), bodies.end(), &b), bodies.end());
+    // Its colliders stay in the world, now static or with the next body up.
+    const std::vector<Collider*> attached = std::exchange(s.colliders, {});
+    for (Collider* c : attached) {
+        c->proxy->body = nullptr;
+        Refresh(*c);
+    }
+}
+
+// Rebuilds a body's compound and Bullet body from its colliders and settings.
+void PhysicsWorld::Impl::Refresh(Rigidbody& b) {
+    BodyState& s = *b.state;
+    if (!s.inWorld) return;
+    TakeOut(s);
+    const btTransform pose = ToBt(s.position, s.rotation);
+    s.compound = std::make_unique<btCompoundShape>();
+    for (Collider* c : s.colliders) {
+        if (c->isTrigger || !c->proxy->shape) continue;
+        s.compound->addChildShape(pose.inverse() * c->proxy->object.getWorldTransform(), c->proxy->shape.get());
+    }
+    const float mass = b.isKinematic ? 0.0f : b.mass;
+    btVector3 inertia(0, 0, 0);
+    if (!b.isKinematic && s.compound->getNumChildShapes() > 0) s.compound->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, s.compound.get(), inertia);
+    info.m_startWorldTransform = pose;
+    info.m_friction = 0.6f;
+    s.rigid = std::make_unique<btRigidBody>(info);
+    s.rigid->setUserPointer(&s);
+    s.rigid->setUserIndex(BodyObject);
+    s.rigid->setFlags(s.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    s.rigid->setInterpolationWorldTransform(pose);
+    const auto c = b.constraints;
+    s.rigid->setLinearFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                       HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                       HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    s.rigid->setAngularFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                        HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                        HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    if (b.collisionDetectionMode != CollisionDetection::Discrete) {
+        btVector3 lo, hi;
+        s.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        const float extent = std::max(0.01f, 0.5f * (hi - lo).minAxis());
+        s.rigid->setCcdMotionThreshold(extent);
+        s.rigid->setCcdSweptSphereRadius(0.5f * extent);
+    }
+    int group = MovingBody, mask = MovingBody | Solid;
+    if (b.isKinematic) {
+        // Mass 0 made it static; a kinematic body must stay awake so Bullet derives its velocities.
+        s.rigid->setCollisionFlags((s.rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT);
+        group = Solid;
+        mask = MovingBody;
+        s.velocity = Vec3(0);
+        s.angularVelocity = Vec3(0);
+    }
+    s.rigid->setLinearVelocity(ToBt(s.velocity));
+    s.rigid->setAngularVelocity(ToBt(s.angularVelocity));
+    dynamics.addRigidBody(s.rigid.get(), group, mask);
+    if (b.isKinematic) s.rigid->setActivationState(DISABLE_DEACTIVATION);
+    s.rigid->setGravity(b.useGravity && !b.isKinematic ? ToBt(owner.settings.gravity) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Impl::SyncCollider(Collider& c) {
+    ColliderProxy& p = *c.proxy;
+    if (!p.inWorld) return;
+    if (c.GetTransform().LossyScale() != p.scale || c.Layer() != p.layer) {
+        Refresh(c);
+        return;
+    }
+    Vec3 position;
+    Quat rotation;
+    c.ShapePose(c.GetTransform(), position, rotation);
+    if (!SamePose(position, rotation, p.position, p.rotation) && UsablePose(c, position, rotation, p.badPose))
+        PlaceProxy(p, position, rotation);
+}
+
+void PhysicsWorld::Impl::SyncBody(Rigidbody& b) {
+    BodyState& s = *b.state;
+    if (!s.inWorld || !s.rigid) return;
+    if (b.Owner().Layer() != s.layer) {
+        s.layer = b.Owner().Layer();
+        Refresh(b);
+    }
+    const Transform& t = b.GetTransform();
+    const Vec3 position = t.Position();
+    const Quat rotation = t.Rotation();
+    if (SamePose(position, rotation, s.position, s.rotation) || !UsablePose(b, position, rotation, s.badPose)) return;
+    // Moved by hand: the body is placed there, without travelling.
+    s.position = position;
+    s.rotation = rotation;
+    const btTransform pose = ToBt(position, rotation);
+    s.rigid->setWorldTransform(pose);
+    s.rigid->setInterpolationWorldTransform(pose);
+    s.rigid->activate(true);
+    dynamics.updateSingleAabb(s.rigid.get());
+}
+
+void PhysicsWorld::Impl::BeforeStep(Rigidbody& b, float step) {
+    BodyState& s = *b.state;
+    if (!s.rigid) return;
+    btRigidBody& r = *s.rigid;
+    const Vec3 target = s.movePosition.value_or(s.position);
+    const Quat targetRotation = s.moveRotation.value_or(s.rotation);
+    if (b.isKinematic) {
+        // Bullet derives a kinematic body's velocities from where it was to where it is now.
+        r.setInterpolationWorldTransform(ToBt(s.position, s.rotation));
+        r.setWorldTransform(ToBt(target, targetRotation));
+    } else {
+        if (s.movePosition || s.moveRotation) {
+            r.setWorldTransform(ToBt(target, targetRotation));
+            r.setInterpolationWorldTransform(r.getWorldTransform());
+        }
+        if (s.impulse != Vec3(0)) r.applyCentralImpulse(ToBt(s.impulse));
+        if (s.angularImpulse != Vec3(0)) r.applyTorqueImpulse(ToBt(s.angularImpulse));
+        if (s.force != Vec3(0)) r.applyCentralForce(ToBt(s.force));
+        if (s.torque != Vec3(0)) r.applyTorque(ToBt(s.torque));
+        r.setLinearVelocity(r.getLinearVelocity() * std::max(0.0f, 1 - step * b.drag));
+        r.setAngularVelocity(r.getAngularVelocity() * std::max(0.0f, 1 - step * b.angularDrag));
+        r.setGravity(b.useGravity ? ToBt(owner.settings.gravity) : btVector3(0, 0, 0));
+        if (s.movePosition || s.moveRotation || s.impulse != Vec3(0) || s.force != Vec3(0) || s.torque != Vec3(0) ||
+            s.angularImpulse != Vec3(0))
+            r.activate(true);
+    }
+    s.force = s.torque = s.impulse = s.angularImpulse = Vec3(0);
+    s.movePosition.reset();
+    s.moveRotation.reset();
+    dynamics.updateSingleAabb(&r);
+}
+
+void PhysicsWorld::Impl::WriteBack(Rigidbody& b) {
+    BodyState& s = *b.state;
+    const btTransform& pose = s.rigid->getWorldTransform();
+    const Vec3 position = FromBt(pose.getOrigin());
+    const Quat rotation = glm::normalize(FromBt(pose.getRotation()));
+    if (SamePose(position, rotation, s.position, s.rotation)) return;
+    Transform& t = b.GetTransform();
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+    // The transform may round what it was given; the next sync compares with what it holds.
+    s.position = t.Position();
+    s.rotation = t.Rotation();
+    for (Collider* c : s.colliders) SyncCollider(*c);
+}
+
+void PhysicsWorld::Impl::AfterStep(Rigidbody& b, float /*step*/) {
+    if (b.state->rigid) WriteBack(b);
+}
+
+bool PhysicsWorld::Impl::OverlapsSolid(const btCollisionObject& probe, const Collider& other) const {
+    PenetrationCallback callback;
+    auto& self = const_cast<btDiscreteDynamicsWorld&>(dynamics);
+    self.contactPairTest(const_cast<btCollisionObject*>(&probe), &other.proxy->object, callback);
+    return callback.overlapping;
+}
+
+void PhysicsWorld::Impl::UpdateTriggers() {
+    for (TriggerPair& pair : pairs) pair.seen = false;
+    std::vector<std::size_t> fresh;
+    const std::vector<Collider*> snapshot = colliders;
+    for (Collider* t : snapshot) {
+        if (!t->isTrigger || !t->proxy->inWorld) continue;
+        btVector3 lo, hi;
+        t->proxy->object.getCollisionShape()->getAabb(t->proxy->object.getWorldTransform(), lo, hi);
+        for (ColliderProxy* p : Candidates(broadphase, lo, hi)) {
+            Collider* o = p->collider;
+            if (o == t || !owner.settings.LayersCollide(t->proxy->layer, p->layer)) continue;
+            auto it = std::find_if(pairs.begin(), pairs.end(), [&](const TriggerPair& pair) {
+                return (pair.a == t && pair.b == o) || (pair.a == o && pair.b == t);
+            });
+            if (it != pairs.end() && it->seen) continue;   // two triggers: met from the other side
+            if (!OverlapsSolid(t->proxy->object, *o)) continue;
+            if (it == pairs.end()) {
+                pairs.push_back({t, o, true});
+                fresh.push_back(pairs.size() - 1);
+            } else {
+                it->seen = true;
+            }
+        }
+    }
+
+    enum class Kind { Enter, Stay, Exit };
+    struct Call {
+        Kind kind;
+        Ref<Collider> a, b;
+    };
+    std::vector<Call> calls;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const TriggerPair& pair = pairs[i];
+        if (std::find(fresh.begin(), fresh.end(), i) != fresh.end()) calls.push_back({Kind::Enter, pair.a, pair.b});
+        calls.push_back({pair.seen ? Kind::Stay : Kind::Exit, pair.a, pair.b});
+    }
+    std::erase_if(pairs, [](const TriggerPair& pair) { return !pair.seen; });
+
+    auto deliver = [&](const Call& call, Collider& to, Collider& other) {
+        for (Component* r : Receivers(to.Owner())) {
+            // A call-back may switch either side off, which ends the pair at once.
+            if (!to.IsRegistered() || !other.IsRegistered()) return;
+            const Ref<Component> alive(r);
+            if (!alive || !r->IsActiveAndEnabled()) continue;
+            auto* receiver = dynamic_cast<TriggerReceiver*>(r);
+            switch (call.kind) {
+            case Kind::Enter: world.Guard(*r, "OnTriggerEnter", [&] { receiver->OnTriggerEnter(other); }); break;
+            case Kind::Stay: world.Guard(*r, "OnTriggerStay", [&] { receiver->OnTriggerStay(other); }); break;
+            case Kind::Exit: world.Guard(*r, "OnTriggerExit", [&] { receiver->OnTriggerExit(other); }); break;
+            }
+        }
+    };
+    for (const Call& call : calls) {
+        Collider* a = call.a.Get();
+        Collider* b = call.b.Get();
+        if (!a || !b) continue;
+        // An exit comes only for a pair whose sides are both still in the world.
+        if (!a->IsRegistered() || !b->IsRegistered()) continue;
+        deliver(call, *a, *b);
+        if (a->IsRegistered() && b->IsRegistered()) deliver(call, *b, *a);
+    }
+}
+
+bool PhysicsWorld::Impl::Accepts(const Collider& c, const QueryFilter& filter) const {
+    if (&c == filter.ignore || !c.proxy->inWorld || !LayerMask::Contains(filter.layerMask, c.Layer())) return false;
+    if (!c.isTrigger) return true;
+    switch (filter.rule) {
+    case TriggerRule::Ignore: return false;
+    case TriggerRule::Collide: return true;
+    case TriggerRule::UseSetting: break;
+    }
+    return owner.settings.queriesHitTriggers;
+}
+
+float PhysicsWorld::Impl::WorldReach(const Vec3& origin) const {
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    float reach = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+        reach = std::max(reach, glm::length(corner - origin));
+    }
+    return reach + 1;
+}
+
+void PhysicsWorld::Impl::FillHit(RaycastHit& hit, const Collider& c, const Vec3& point, const Vec3& normal, float distance,
+                                 int triangle) const {
+    hit = RaycastHit{};
+    hit.collider = Ref<Collider>(const_cast<Collider*>(&c));
+    hit.rigidbody = Ref<Rigidbody>(c.AttachedRigidbody());
+    hit.gameObject = Ref<GameObject>(&c.Owner());
+    hit.point = point;
+    hit.normal = Math::Normalized(normal);
+    hit.distance = distance;
+    hit.triangleIndex = c.proxy->isMesh ? triangle : -1;
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+// Closest hit of a ray, skipping a collider that holds the origin (it is hit at the very start).
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    ClosestRay() {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return r.m_hitFraction;
+    }
+    btVector3 normal{0, 0, 0};
+    int triangle = -1;
+};
+
+// Closest hit of a swept shape, skipping a collider it overlaps at its start (hit at the very start).
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        object = r.m_hitCollisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;
+        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return r.m_hitFraction;
+    }
+    const btCollisionObject* object = nullptr;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+    int triangle = -1;
+};
+
+auto Accepting(const PhysicsWorld::Impl& impl, const QueryFilter& filter) {
+    return [&impl, &filter](const Collider& c) { return impl.Accepts(c, filter); };
+}
+
+bool ValidQuery(const char* what, const Vec3& origin, const Vec3& direction, float maxDistance) {
+    if (!Math::IsFinite(origin) || !Math::IsFinite(direction) || std::isnan(maxDistance)) {
+        Log::Error(std::string(what) + " refused: its origin, direction or distance is not a number");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask, TriggerRule rule) const {
+    return Raycast(origin, direction, hit, maxDistance, QueryFilter{layerMask, rule, nullptr});
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           const QueryFilter& filter) const {
+    if (!ValidQuery("Raycast", origin, direction, maxDistance)) return false;
+    const Vec3 dir = Math::Normalized(direction);
+    if (dir == Vec3(0) || maxDistance <= 0) return false;
+    const float length = std::min(maxDistance, impl->WorldReach(origin));
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    Filtered<ClosestRay, decltype(Accepting(*impl, filter))> callback(Accepting(*impl, filter));
+    impl->dynamics.rayTest(from, to, callback);
+    if (!callback.m_collisionObject) return false;
+    const Collider& c = *ProxyOf(callback.m_collisionObject)->collider;
+    const float distance = callback.m_closestHitFraction * length;
+    impl->FillHit(hit, c, origin + dir * distance, FromBt(callback.normal), distance, callback.triangle);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                              std::uint32_t layerMask, TriggerRule rule) const {
+    return SphereCast(origin, radius, direction, hit, maxDistance, QueryFilter{layerMask, rule, nullptr});
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                              const QueryFilter& filter) const {
+    if (!ValidQuery("SphereCast", origin, direction, maxDistance)) return false;
+    if (!Math::IsFinite(radius) || radius <= 0) {
+        Log::Error("SphereCast refused: radius " + FormatNumber(radius) + " is not a positive number");
+        return false;
+    }
+    const Vec3 dir = Math::Normalized(direction);
+    if (dir == Vec3(0) || maxDistance <= 0) return false;
+    const float length = std::min(maxDistance, impl->WorldReach(origin) + radius);
+    const btSphereShape sphere(radius);
+    Filtered<ClosestSweep, decltype(Accepting(*impl, filter))> callback(Accepting(*impl, filter));
+    impl->dynamics.convexSweepTest(&sphere, ToBt(origin, Math::Identity()), ToBt(origin + dir * length, Math::Identity()),
+                                   callback);
+    if (!callback.object) return false;
+    const Collider& c = *ProxyOf(callback.object)->collider;
+    impl->FillHit(hit, c, FromBt(callback.point), FromBt(callback.normal), callback.m_closestHitFraction * length,
+                  callback.triangle);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter) const {
+    std::vector<Collider*> out;
+    if (!Math::IsFinite(center) || !Math::IsFinite(radius) || radius <= 0) {
+        Log::Error("OverlapSphere refused: its centre or radius is not a usable number");
+        return out;
+    }
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, Math::Identity()));
+    const btVector3 reach(radius, radius, radius);
+    for (ColliderProxy* p : Candidates(impl->broadphase, ToBt(center) - reach, ToBt(center) + reach))
+        if (impl->Accepts(*p->collider, filter) && impl->OverlapsSolid(probe, *p->collider)) out.push_back(p->collider);
+    return out;
+}
+
+// ---------------------------------------------------------------- the system
+
+PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settingsIn)
+    : System(world), settings(std::move(settingsIn)), impl(std::make_unique<Impl>(*this, world)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(const Vec3& value) {
+    if (!Math::IsFinite(value)) {
+        Log::Error("Gravity refused: it is not a finite vector");
+        return;
+    }
+    settings.gravity = value;
+    impl->dynamics.setGravity(ToBt(value));
+}
+
+float PhysicsWorld::StepLength() const { return world.GetTime().FixedDeltaTime(); }
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    settings.SetLayersCollide(a, b, collide);
+    // Pairs the matrix now forbids must go, and new ones be found: put everything back in.
+    const std::vector<Collider*> all = impl->colliders;
+    for (Collider* c : all) impl->Refresh(*c);
+    const std::vector<Rigidbody*> bodies = impl->bodies;
+    for (Rigidbody* r : bodies) impl->Refresh(*r);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    const std::vector<Rigidbody*> bodies = impl->bodies;
+    for (Rigidbody* b : bodies) impl->SyncBody(*b);
+    const std::vector<Collider*> all = impl->colliders;
+    for (Collider* c : all) impl->SyncCollider(*c);
+}
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl->colliders.size(); }
+
+TriangleSoup PhysicsWorld::StaticGeometry(std::uint32_t layerMask) const {
+    TriangleSoup soup;
+    for (const Collider* c : impl->colliders) {
+        if (c->isTrigger || !LayerMask::Contains(layerMask, c->proxy->layer) || dynamic_cast<const CharacterMover*>(c))
+            continue;
+        const Rigidbody* body = c->proxy->body;
+        if (body && !body->IsKinematic()) continue;
+        c->AppendTriangles(soup.vertices, soup.indices);
+    }
+    return soup;
+}
+
+void PhysicsWorld::OnPhysicsStep(float step) {
+    SyncTransforms();
+    const std::vector<Rigidbody*> bodies = impl->bodies;
+    if (std::exchange(impl->wakeBodies, false))
+        for (Rigidbody* b : bodies)
+            if (!b->IsKinematic()) b->state->rigid->activate(true);
+    for (Rigidbody* b : bodies) impl->BeforeStep(*b, step);
+    impl->dynamics.stepSimulation(step, 0, step);
+    for (Rigidbody* b : bodies) impl->AfterStep(*b, step);
+    impl->UpdateTriggers();
+}
+
+void PhysicsWorld::OnEndOfFrame() { SyncTransforms(); }
+
+}  // namespace Engine

@@ -1,0 +1,10 @@
+#pragma once
+// The night cycle's components under the names scene data gives them.
+#include "engine/scene/ComponentRegistry.h"
+#include "game/night/AudioManager.h"
+#include "game/night/DifficultyManager.h"
+
+inline void RegisterNightComponents(Engine::ComponentRegistry& components) {
+    components.Register<DifficultyManager>("DifficultyManager");
+    components.Register<AudioManager>("AudioManager");
+}

@@ -1,0 +1,152 @@
+// The line-of-sight sensor over a small physics scene: range, view angles, layers, obstruction,
+// when it looks, and switching it off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/perception/LineOfSightSensor.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "support/TestWorld.h"
+
+using namespace Engine;
+
+namespace {
+
+// Eyes at (0, 1, 0) looking along +z (or turned by a yaw), 10 m range, 90 by 60 degrees of view.
+struct SensorScene {
+    Testing::TestWorld t;
+    PhysicsWorld& physics = t.world.AddSystem<PhysicsWorld>();
+    LineOfSightSensor& sensor = Eyes();
+
+    LineOfSightSensor& Eyes() {
+        GameObject& o = t.world.CreateObject("Eyes");
+        o.GetTransform().SetPosition({0, 1, 0});
+        return o.AddComponent<LineOfSightSensor>();
+    }
+    BoxCollider& Box(const char* name, const Vec3& at, const Vec3& size, int layer = 0) {
+        GameObject& o = t.world.CreateObject(name);
+        o.SetLayer(layer);
+        o.GetTransform().SetPosition(at);
+        o.GetTransform().SetRotation(Math::LookRotation(at - sensor.GetTransform().Position()));
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize(size);
+        return box;
+    }
+    GameObject& Target(const Vec3& at, int layer = 0) { return Box("Target", at, Vec3(0.6f), layer).Owner(); }
+};
+
+Vec3 AtYaw(float degrees, float distance, float height = 1) {
+    return {std::sin(degrees * Math::Deg2Rad) * distance, height, std::cos(degrees * Math::Deg2Rad) * distance};
+}
+
+TEST(LineOfSightSensorTest, DetectsWhatIsInRangeInViewAndUnobstructed) {
+    constexpr int Unseen = 9, Hidden = 10;
+    struct Case {
+        const char* name;
+        Vec3 target;
+        bool detected;
+        int targetLayer = 0;
+        bool targetIsTrigger = false;
+        bool blocker = false;   // a wall halfway to the target
+        int blockerLayer = 0;
+        bool blockerIsTrigger = false;
+        float sensorYaw = 0;
+    };
+    const Case cases[] = {
+        {"in range and view", {0, 1, 6}, true},
+        {"behind a wall", {0, 1, 6}, false, 0, false, true},
+        {"behind a trigger volume", {0, 1, 6}, true, 0, false, true, 0, true},
+        {"behind a wall the sensor sees through", {0, 1, 6}, true, 0, false, true, Unseen},
+        {"just inside the horizontal angle", AtYaw(44, 6), true},
+        {"just outside the horizontal angle", AtYaw(46, 6), false},
+        {"above the vertical angle", {0, 1 + 6 * std::tan(32 * Math::Deg2Rad), 6}, false},
+        {"just inside the vertical angle", {0, 1 - 6 * std::tan(28 * Math::Deg2Rad), 6}, true},
+        {"behind the sensor", {0, 1, -6}, false},
+        {"beyond the range", {0, 1, 10.2f}, false},
+        {"on a layer not detected", {0, 1, 6}, false, Hidden},
+        {"a trigger volume", {0, 1, 6}, false, 0, true},
+        {"ahead of a turned sensor", {6, 1, 0}, true, 0, false, false, 0, false, 90},
+        {"where a turned sensor no longer looks", {0, 1, 6}, false, 0, false, false, 0, false, 90},
+    };
+    for (const Case& c : cases) {
+        SensorScene s;
+        s.sensor.GetTransform().SetEulerAngles({0, c.sensorYaw, 0});
+        s.sensor.detectionLayers = ~LayerMask::Of(Hidden);
+        s.sensor.obstructionLayers = PhysicsSettings::DefaultRaycastLayers & ~LayerMask::Of(Unseen);
+        GameObject& target = s.Target(c.target, c.targetLayer);
+        target.GetComponent<BoxCollider>()->SetTrigger(c.targetIsTrigger);
+        if (c.blocker) s.Box("Wall", 0.5f * (c.target + Vec3(0, 1, 0)), {2, 2, 0.2f}, c.blockerLayer).SetTrigger(c.blockerIsTrigger);
+        s.t.Frames(1);
+        EXPECT_EQ(s.sensor.IsDetected(target), c.detected) << c.name;
+    }
+}
+
+TEST(LineOfSightSensorTest, ListsEachObjectOnceNearestFirst) {
+    SensorScene s;
+    GameObject& far = s.Target({0, 1, 8});
+    GameObject& near = s.Target({1, 1, 3});
+    near.AddComponent<SphereCollider>();   // a second collider on the same object
+    s.t.Frames(1);
+    const auto& seen = s.sensor.Detected();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].Get(), &near);
+    EXPECT_EQ(seen[1].Get(), &far);
+}
+
+TEST(LineOfSightSensorTest, SwitchedOffItsSetIsEmpty) {
+    SensorScene s;
+    GameObject& target = s.Target({0, 1, 5});
+    s.t.Frames(1);
+    ASSERT_TRUE(s.sensor.IsDetected(target));
+    s.sensor.SetEnabled(false);
+    EXPECT_FALSE(s.sensor.IsDetected(target));
+    EXPECT_TRUE(s.sensor.Detected().empty());
+    s.t.Frames(1);
+    EXPECT_TRUE(s.sensor.Detected().empty()) << "and it stays empty while off";
+    s.sensor.SetEnabled(true);
+    EXPECT_TRUE(s.sensor.IsDetected(target)) << "switched on, it looks again at the next read";
+    s.sensor.Owner().SetActive(false);
+    EXPECT_TRUE(s.sensor.Detected().empty()) << "an inactive object's sensor is off too";
+}
+
+// Reads the sensor in its frame step, as a predator's brain does.
+struct Reader : Component {
+    LineOfSightSensor* sensor = nullptr;
+    GameObject* target = nullptr;
+    std::vector<bool> seen;
+    void OnFrame() override { seen.push_back(sensor->IsDetected(*target)); }
+};
+
+TEST(LineOfSightSensorTest, EveryFrameStepSeesThatFrame) {
+    SensorScene s;
+    GameObject& target = s.Target({0, 1, 5});
+    auto& reader = s.t.world.CreateObject("Brain").AddComponent<Reader>();
+    reader.sensor = &s.sensor;
+    reader.target = &target;
+    s.t.Frames(1);
+    // Out of view for the next frame, whose physics step brings its collider along.
+    target.GetTransform().SetPosition({0, 1, -5});
+    s.t.Frames(1);
+    // Back in view with the time stopped: no physics step, yet the frame still looks.
+    s.t.world.GetTime().SetTimeScale(0);
+    target.GetTransform().SetPosition({0, 1, 5});
+    s.physics.SyncTransforms();
+    s.t.Frames(1);
+    EXPECT_EQ(reader.seen, (std::vector<bool>{true, false, true}));
+}
+
+TEST(LineOfSightSensorTest, WithoutPhysicsItDetectsNothingAndSaysSoOnce) {
+    Testing::TestWorld t;
+    auto& sensor = t.world.CreateObject("Eyes").AddComponent<LineOfSightSensor>();
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        t.Frames(1);
+        EXPECT_TRUE(sensor.Detected().empty());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// Ray casts, sphere casts and overlaps: closest hit, masks, trigger rules, starts inside, bad input,
+// triangle indices of meshes and the terrain.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "PhysicsScene.h"
+#include "engine/core/Transform.h"
+
+using namespace Engine;
+using Testing::PhysicsScene;
+
+namespace {
+
+const Vec3 Down(0, -1, 0);
+
+class Queries : public ::testing::Test {
+protected:
+    PhysicsScene s;
+    RaycastHit hit;
+};
+
+TEST_F(Queries, RayHitsTheClosestColliderWithItsRecord) {
+    auto& near = s.Box(Vec3(0, 0, 5), Vec3(2), {}, "Near");
+    s.Box(Vec3(0, 0, 10), Vec3(2), {}, "Far");
+    auto& body = near.Owner().AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0, 0.5f, 0), Vec3(0, 0, 2), hit, 100));
+    EXPECT_EQ(hit.collider.Get(), &near);
+    EXPECT_EQ(hit.gameObject.Get(), &near.Owner());
+    EXPECT_EQ(hit.rigidbody.Get(), &body);
+    EXPECT_NEAR(hit.distance, 4, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 4, 1e-4f);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
+    EXPECT_EQ(hit.triangleIndex, -1);
+    EXPECT_FALSE(s.physics.Raycast(Vec3(0, 0.5f, 0), Vec3(0, 0, 1), hit, 3.9f)) << "out of reach";
+}
+
+TEST_F(Queries, UnlimitedDistanceReachesFarGeometry) {
+    s.Box(Vec3(0, 0, 5000), Vec3(2), {}, "Far");
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 4999, 1e-2f);
+    ASSERT_TRUE(s.physics.SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 4998.5f, 1e-2f);
+}
+
+TEST_F(Queries, ZeroOrBadDirectionsHitNothing) {
+    s.Box(Vec3(0), Vec3(2));
+    LogCapture log;
+    EXPECT_FALSE(s.physics.Raycast(Vec3(0, 5, 0), Vec3(0), hit));
+    EXPECT_FALSE(s.physics.SphereCast(Vec3(0, 5, 0), 0.5f, Vec3(0), hit));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "a zero direction is no error";
+    EXPECT_FALSE(s.physics.Raycast(Vec3(0, 5, 0), Vec3(NAN, -1, 0), hit));
+    EXPECT_FALSE(s.physics.Raycast(Vec3(INFINITY, 5, 0), Down, hit));
+    EXPECT_FALSE(s.physics.SphereCast(Vec3(0, 5, 0), NAN, Down, hit));
+    EXPECT_FALSE(s.physics.SphereCast(Vec3(0, 5, 0), -1, Down, hit));
+    EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+}
+
+TEST_F(Queries, AColliderAroundTheStartIsNotHit) {
+    auto& outer = s.Box(Vec3(0), Vec3(2), {}, "Around");
+    s.Box(Vec3(0, -5, 0), Vec3(2), {}, "Below");
+    auto& ball = s.World().CreateObject("Ball");
+    ball.GetTransform().SetPosition(Vec3(10, 0, 0));
+    ball.AddComponent<SphereCollider>().SetRadius(1);
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0, 0.5f, 0), Down, hit));
+    EXPECT_NE(hit.collider.Get(), &outer);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_FALSE(s.physics.Raycast(Vec3(10, 0.2f, 0), Down, hit, 3)) << "from inside a sphere";
+    ASSERT_TRUE(s.physics.SphereCast(Vec3(0, 1.2f, 0), 0.5f, Down, hit)) << "the sphere starts overlapping the box";
+    EXPECT_EQ(hit.collider->Owner().Name(), "Below");
+    ASSERT_TRUE(s.physics.SphereCast(Vec3(0, 2, 0), 0.5f, Down, hit));
+    EXPECT_EQ(hit.collider.Get(), &outer);
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+}
+
+TEST_F(Queries, LayerMasksAndTheDefaultRaycastLayers) {
+    auto& ignored = s.Box(Vec3(0, 0, 3), Vec3(2), {}, "IgnoreRaycast");
+    ignored.Owner().SetLayer(PhysicsSettings::IgnoreRaycastLayer);
+    auto& water = s.Box(Vec3(0, 0, 6), Vec3(2), {}, "Water");
+    water.Owner().SetLayer(s.physics.Settings().NameToLayer("Water"));
+    auto& plain = s.Box(Vec3(0, 0, 9), Vec3(2), {}, "Plain");
+    struct Case {
+        std::uint32_t mask;
+        const Collider* expected;
+    };
+    const Case cases[] = {
+        {PhysicsSettings::DefaultRaycastLayers, &water},
+        {LayerMask::All, &ignored},
+        {s.physics.Settings().GetMask({"Default"}), &plain},
+        {s.physics.Settings().GetMask({"UI"}), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        const bool found = s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit, Infinity, c.mask);
+        EXPECT_EQ(found, c.expected != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.collider.Get(), c.expected);
+        }
+    }
+    EXPECT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit)) << "the default is the default ray-cast layers";
+    EXPECT_EQ(hit.collider.Get(), &water);
+}
+
+TEST_F(Queries, TriggersFollowTheRule) {
+    auto& trigger = s.Box(Vec3(0, 0, 3), Vec3(2), {}, "Zone");
+    trigger.SetTrigger(true);
+    auto& wall = s.Box(Vec3(0, 0, 8), Vec3(2), {}, "Wall");
+    const auto first = [&](TriggerRule rule) {
+        return s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit, Infinity, LayerMask::All, rule) ? hit.collider.Get() : nullptr;
+    };
+    EXPECT_EQ(first(TriggerRule::UseSetting), &wall) << "the project setting ignores triggers";
+    EXPECT_EQ(first(TriggerRule::Ignore), &wall);
+    EXPECT_EQ(first(TriggerRule::Collide), &trigger);
+
+    PhysicsSettings hitting;
+    hitting.queriesHitTriggers = true;
+    PhysicsScene other(hitting);
+    auto& zone = other.Box(Vec3(0, 0, 3), Vec3(2), {}, "Zone");
+    zone.SetTrigger(true);
+    ASSERT_TRUE(other.physics.SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider.Get(), &zone);
+}
+
+TEST_F(Queries, AnIgnoredColliderIsPassedThrough) {
+    auto& mine = s.Box(Vec3(0, 0, 3), Vec3(2), {}, "Mine");
+    auto& next = s.Box(Vec3(0, 0, 8), Vec3(2), {}, "Next");
+    QueryFilter filter;
+    filter.ignore = &mine;
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit, Infinity, filter));
+    EXPECT_EQ(hit.collider.Get(), &next);
+    ASSERT_TRUE(s.physics.SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), hit, Infinity, filter));
+    EXPECT_EQ(hit.collider.Get(), &next);
+}
+
+TEST_F(Queries, DisabledAndInactiveCollidersAreGone) {
+    auto& box = s.Box(Vec3(0, 0, 3), Vec3(2));
+    box.SetEnabled(false);
+    EXPECT_FALSE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    box.SetEnabled(true);
+    EXPECT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    box.Owner().SetActive(false);
+    EXPECT_FALSE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    box.Owner().SetActive(true);
+    s.World().Destroy(box.Owner());
+    s.t.Frames(1);
+    EXPECT_FALSE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_EQ(s.physics.ColliderCount(), 0u);
+}
+
+TEST_F(Queries, AMovedTransformIsSeenFromTheNextFrame) {
+    auto& box = s.Box(Vec3(0, 0, 3), Vec3(2));
+    box.GetTransform().SetPosition(Vec3(0, 0, 6));
+    s.t.Frames(1);
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+    box.GetTransform().SetLocalScale(Vec3(1, 1, 3));
+    s.physics.SyncTransforms();
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 3, 1e-4f) << "a new scale rebuilds the shape";
+}
+
+TEST_F(Queries, ANonFinitePoseNeverReachesThePhysicsWorld) {
+    auto& box = s.Box(Vec3(0, 0, 3), Vec3(2));
+    LogCapture log;
+    box.GetTransform().SetPosition(Vec3(NAN, 0, 3));
+    s.t.Frames(3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "said once, not every frame";
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 2, 1e-4f) << "kept where it was";
+    box.GetTransform().SetPosition(Vec3(0, 0, 6));
+    s.t.Frames(1);
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+}
+
+TEST_F(Queries, OverlapSphereListsWhatItTouches) {
+    auto& a = s.Box(Vec3(1, 0, 0), Vec3(1), {}, "A");
+    s.Box(Vec3(5, 0, 0), Vec3(1), {}, "Away");
+    auto& zone = s.Box(Vec3(-1, 0, 0), Vec3(1), {}, "Zone");
+    zone.SetTrigger(true);
+    QueryFilter all;
+    all.rule = TriggerRule::Collide;
+    EXPECT_EQ(s.physics.OverlapSphere(Vec3(0), 1, all), (std::vector<Collider*>{&a, &zone}));
+    EXPECT_EQ(s.physics.OverlapSphere(Vec3(0), 1), (std::vector<Collider*>{&a}));
+}
+
+TEST_F(Queries, CapsulesAndRotatedBoxes) {
+    auto& pillar = s.World().CreateObject("Pillar");
+    pillar.GetTransform().SetPosition(Vec3(0, 0, 5));
+    auto& capsule = pillar.AddComponent<CapsuleCollider>();
+    capsule.SetDirection(Axis::X);
+    capsule.SetHeight(4);
+    ASSERT_TRUE(s.physics.Raycast(Vec3(1.5f, 0, 0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "lying along x, it reaches x = 1.5";
+    auto& slab = s.Box(Vec3(0, 0, -5), Vec3(2, 2, 2), Vec3(0, 45, 0), "Turned");
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0.3f, 0, 0), Vec3(0, 0, -1), hit));
+    EXPECT_EQ(hit.collider.Get(), &slab);
+    EXPECT_NEAR(hit.distance, 5 - (std::sqrt(2.0f) - 0.3f), 1e-3f) << "a corner points at the origin";
+}
+
+std::shared_ptr<Mesh> TwoPartFloor() {
+    // Two squares side by side along x, one sub-mesh each, facing up.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, {2, 0, 1}, {2, 0, 0}};
+    mesh->indices = {0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5};
+    mesh->subMeshes = {{0, 6}, {6, 6}};
+    return mesh;
+}
+
+TEST_F(Queries, MeshHitsGiveTheTriangleOfTheWholeMesh) {
+    auto& floor = s.World().CreateObject("Floor");
+    floor.GetTransform().SetLocalScale(Vec3(2, 1, 2));
+    auto& collider = floor.AddComponent<MeshCollider>();
+    const auto mesh = TwoPartFloor();
+    collider.SetMesh(mesh);
+    struct Case {
+        float x, z;
+        int triangle, subMesh;
+    };
+    for (const Case c : {Case{0.2f, 1.6f, 0, 0}, Case{1.6f, 0.2f, 1, 0}, Case{2.4f, 1.6f, 2, 1}, Case{3.6f, 0.2f, 3, 1}}) {
+        SCOPED_TRACE(c.triangle);
+        ASSERT_TRUE(s.physics.Raycast(Vec3(c.x, 3, c.z), Down, hit));
+        EXPECT_EQ(hit.collider.Get(), &collider);
+        EXPECT_EQ(hit.triangleIndex, c.triangle);
+        EXPECT_EQ(mesh->SubMeshOfTriangle(hit.triangleIndex), c.subMesh);
+        EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+        ASSERT_TRUE(s.physics.SphereCast(Vec3(c.x, 3, c.z), 0.05f, Down, hit));
+        EXPECT_EQ(hit.triangleIndex, c.triangle);
+    }
+    EXPECT_FALSE(s.physics.Raycast(Vec3(1, -1, 1), Vec3(0, 1, 0), hit)) << "its back faces are not hit";
+    EXPECT_EQ(mesh->SubMeshOfTriangle(4), -1);
+}
+
+TEST_F(Queries, BrokenMeshesAreRefused) {
+    auto mesh = TwoPartFloor();
+    mesh->indices.back() = 99;
+    LogCapture log;
+    auto& collider = s.World().CreateObject("Floor").AddComponent<MeshCollider>();
+    EXPECT_FALSE(collider.IsRegistered());
+    collider.SetMesh(mesh);
+    EXPECT_FALSE(collider.IsRegistered());
+    EXPECT_TRUE(log.Contains("index 99 is past its 6 vertices"));
+}
+
+TEST_F(Queries, TerrainIsHitWhereItsHeightsLie) {
+    // 3 samples along x, 2 along z, over 20 by 10 metres: a ridge at x = 10.
+    auto data = std::make_shared<TerrainData>();
+    data->heightmapWidth = 3;
+    data->heightmapHeight = 2;
+    data->heights = {0, 4, 0, 0, 4, 0};
+    data->size = Vec3(20, 4, 10);
+    auto& terrain = s.World().CreateObject("Terrain");
+    terrain.GetTransform().SetPosition(Vec3(100, 0, 100));
+    auto& collider = terrain.AddComponent<TerrainCollider>();
+    collider.SetTerrainData(data);
+    ASSERT_TRUE(s.physics.Raycast(Vec3(110, 10, 105), Down, hit));
+    EXPECT_EQ(hit.collider.Get(), &collider);
+    EXPECT_NEAR(hit.point.y, 4, 1e-3f);
+    EXPECT_EQ(hit.triangleIndex, -1);
+    ASSERT_TRUE(s.physics.Raycast(Vec3(105, 10, 102), Down, hit));
+    EXPECT_NEAR(hit.point.y, 2, 1e-3f);
+    EXPECT_FALSE(s.physics.Raycast(Vec3(125, 10, 105), Down, hit)) << "beyond its far edge";
+}
+
+}  // namespace
