@@ -14,6 +14,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Registration.h"
+#include "game/ads/Registration.h"
+#include "game/night/Registration.h"
 
 void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatabase& assets) {
     Engine::RegisterAudio(components, assets);
@@ -21,6 +23,8 @@ void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatab
     Engine::RegisterLocalization(components, assets);
     Engine::RegisterRender(components, assets);
     Engine::RegisterUi(components, assets);
+    RegisterNightComponents(components);
+    RegisterAdsComponents(components);
 }
 
 void AddGameSystems(Engine::World& world, Engine::AssetDatabase& assets, const Engine::ComponentRegistry& components,
