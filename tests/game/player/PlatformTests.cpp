@@ -1,0 +1,46 @@
+// The swinging, spinning platform.
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "game/player/Platform.h"
+#include "support/TestWorld.h"
+
+using namespace Engine;
+
+namespace {
+
+struct PlatformWorld {
+    Testing::TestWorld t;
+    GameObject& object;
+    Strider::Platform& platform;
+    PlatformWorld()
+        : object((t.world.AddSystem<PhysicsWorld>(), t.world.CreateObject("Platform"))),
+          platform((object.AddComponent<BoxCollider>(), object.AddComponent<Strider::Platform>())) {
+        object.GetComponent<Rigidbody>()->SetKinematic(true);
+    }
+};
+
+TEST(Platform, SwingsAlongItsMovementWithAPeriodOfTwoOverTheFrequency) {
+    PlatformWorld w;
+    w.platform.Movement = {0, 2, 0};
+    float lowest = 0, highest = 0;
+    for (int i = 0; i < 4 * 60; ++i) {
+        w.t.Frames(1);
+        const float y = w.object.GetTransform().Position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    EXPECT_NEAR(highest - lowest, 2 * 1.4142135f / Math::Pi * 2, 0.05f);
+    EXPECT_NEAR(w.object.GetTransform().Position().y, 0, 0.05f) << "back after two periods";
+}
+
+TEST(Platform, WithoutMovementItOnlySpins) {
+    PlatformWorld w;
+    w.platform.Rotation = {0, 45, 0};
+    w.t.Frames(60);
+    EXPECT_NEAR(glm::length(w.object.GetTransform().Position()), 0, 1e-5);
+    EXPECT_NEAR(w.object.GetTransform().EulerAngles().y, 45, 1.5f);
+    EXPECT_NEAR(w.object.GetComponent<Rigidbody>()->AngularVelocity().y, 45 * Math::Deg2Rad, 5e-3);
+}
+
+}  // namespace
