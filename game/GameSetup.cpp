@@ -7,7 +7,13 @@
 #include "engine/audio/Registration.h"
 #include "engine/localization/Localization.h"
 #include "engine/localization/Registration.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/Registration.h"
+#include "engine/navigation/StaticGeometry.h"
 #include "engine/notifications/LocalNotifications.h"
+#include "engine/perception/Registration.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Registration.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/RatePrompt.h"
 #include "engine/render/Registration.h"
@@ -16,8 +22,13 @@
 #include "engine/ui/Registration.h"
 #include "game/ads/Registration.h"
 #include "game/night/Registration.h"
+#include "game/player/Registration.h"
+#include "game/player/TouchInput.h"
 
 void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatabase& assets) {
+    Engine::RegisterPhysics(components, assets);
+    Engine::RegisterNavigation(components);
+    Engine::RegisterPerception(components);
     Engine::RegisterAudio(components, assets);
     Engine::RegisterAnimation(components, assets);
     Engine::RegisterLocalization(components, assets);
@@ -25,11 +36,19 @@ void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatab
     Engine::RegisterUi(components, assets);
     RegisterNightComponents(components);
     RegisterAdsComponents(components);
+    Strider::RegisterPlayerComponents(components);
 }
 
 void AddGameSystems(Engine::World& world, Engine::AssetDatabase& assets, const Engine::ComponentRegistry& components,
                     const Engine::ProjectSettings& project) {
-    world.AddSystem<Engine::SceneManager>(assets, components, project);
+    auto& physics = world.AddSystem<Engine::PhysicsWorld>(project.physics);
+    auto& navigation = world.AddSystem<Engine::NavigationSystem>();
+    world.AddSystem<Strider::TouchInput>();
+    auto& scenes = world.AddSystem<Engine::SceneManager>(assets, components, project);
+    // The navigation mesh comes from each scene's static geometry, once the scene stands.
+    scenes.sceneLoaded.Subscribe([&physics, &navigation](const std::string&) {
+        navigation.Build(Engine::CollectStaticGeometry(physics));
+    });
     world.AddSystem<Engine::AudioSystem>();
     world.AddSystem<Engine::Ads::AdMediation>();
     world.AddSystem<Engine::LocalNotifications>();

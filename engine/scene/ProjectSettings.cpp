@@ -96,8 +96,8 @@ void ReadProject(ProjectSettings& s, const Json& root, const Location& at) {
         const Location layersAt = at.Field("layers");
         const Json& layers = Data::ExpectArray(root["layers"], layersAt);
         if (layers.size() > static_cast<std::size_t>(ProjectSettings::LayerCount)) Data::Fail(layersAt, "there are 32 layers");
-        s.layers = {};
-        for (std::size_t i = 0; i < layers.size(); ++i) s.layers[i] = Data::ReadString(layers[i], layersAt.Element(i));
+        s.physics.layerNames = {};
+        for (std::size_t i = 0; i < layers.size(); ++i) s.physics.layerNames[i] = Data::ReadString(layers[i], layersAt.Element(i));
     }
     if (root.contains("time")) {
         const Location timeAt = at.Field("time");
@@ -113,8 +113,8 @@ void ReadProject(ProjectSettings& s, const Json& root, const Location& at) {
         const Location physicsAt = at.Field("physics");
         const Json& physics = Data::ExpectObject(root["physics"], physicsAt);
         Data::OnlyKeys(physics, {"gravity", "queriesHitTriggers", "ignoredCollisions"}, physicsAt);
-        Optional(physics, "gravity", physicsAt, s.gravity, Data::ReadVec3);
-        Optional(physics, "queriesHitTriggers", physicsAt, s.queriesHitTriggers, Data::ReadBool);
+        Optional(physics, "gravity", physicsAt, s.physics.gravity, Data::ReadVec3);
+        Optional(physics, "queriesHitTriggers", physicsAt, s.physics.queriesHitTriggers, Data::ReadBool);
         if (physics.contains("ignoredCollisions")) {
             const Location pairsAt = physicsAt.Field("ignoredCollisions");
             const Json& pairs = Data::ExpectArray(physics["ignoredCollisions"], pairsAt);
@@ -122,7 +122,7 @@ void ReadProject(ProjectSettings& s, const Json& root, const Location& at) {
                 const Location pairAt = pairsAt.Element(i);
                 const Json& pair = Data::ExpectArray(pairs[i], pairAt);
                 if (pair.size() != 2) Data::Fail(pairAt, "expected a pair of layers");
-                s.SetLayersCollide(Data::ReadLayer(pair[0], pairAt.Element(0), s), Data::ReadLayer(pair[1], pairAt.Element(1), s), false);
+                s.physics.SetLayersCollide(Data::ReadLayer(pair[0], pairAt.Element(0), s), Data::ReadLayer(pair[1], pairAt.Element(1), s), false);
             }
         }
     }
@@ -152,43 +152,13 @@ std::optional<ProjectSettings> Read(std::string_view fileName, ParseFn parse) {
 
 int Data::ReadLayer(const Json& v, const Location& at, const ProjectSettings& project) {
     if (v.is_string()) {
-        const int index = project.LayerIndex(v.get<std::string>());
+        const int index = project.physics.NameToLayer(v.get<std::string>());
         if (index < 0) Data::Fail(at, "no layer is named \"" + v.get<std::string>() + "\"");
         return index;
     }
     const int index = Data::ReadInt(v, at);
     if (index < 0 || index >= ProjectSettings::LayerCount) Data::Fail(at, "a layer is 0 to 31");
     return index;
-}
-
-std::array<std::uint32_t, ProjectSettings::LayerCount> ProjectSettings::AllLayersCollide() {
-    std::array<std::uint32_t, LayerCount> rows;
-    rows.fill(0xFFFFFFFFu);
-    return rows;
-}
-
-int ProjectSettings::LayerIndex(std::string_view name) const {
-    if (name.empty()) return -1;
-    for (int i = 0; i < LayerCount; ++i)
-        if (layers[i] == name) return i;
-    return -1;
-}
-
-bool ProjectSettings::LayersCollide(int a, int b) const {
-    if (a < 0 || a >= LayerCount || b < 0 || b >= LayerCount) return false;
-    return (layerCollisions[a] >> b) & 1u;
-}
-
-void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || a >= LayerCount || b < 0 || b >= LayerCount) {
-        Log::Error("Layers " + std::to_string(a) + " and " + std::to_string(b) + " are not both 0 to 31");
-        return;
-    }
-    auto set = [collide](std::uint32_t& row, int bit) {
-        row = collide ? row | (1u << bit) : row & ~(1u << bit);
-    };
-    set(layerCollisions[a], b);
-    set(layerCollisions[b], a);
 }
 
 const SceneEntry* ProjectSettings::FindScene(std::string_view name) const {

@@ -13,6 +13,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsSettings.h"
 
 namespace Engine {
 
@@ -24,22 +25,14 @@ struct SceneEntry {
 };
 
 struct ProjectSettings {
-    static constexpr int LayerCount = 32;
+    static constexpr int LayerCount = LayerMask::LayerCount;
 
-    // Unnamed layers are empty strings.
-    std::array<std::string, LayerCount> layers = {"Default", "", "Ignore Raycast"};
-    // Bit j of row i: layers i and j collide. Kept symmetric; every pair collides by default.
-    std::array<std::uint32_t, LayerCount> layerCollisions = AllLayersCollide();
+    // Layer names, which layers collide, gravity and whether queries report trigger volumes.
+    PhysicsSettings physics;
     TimeSettings time;                  // the physics step and the frame-time clamp
-    Vec3 gravity{0, -9.81f, 0};
-    bool queriesHitTriggers = false;    // whether ray and sphere casts report trigger volumes
     InputSettings input = InputSettings::Defaults();
     std::vector<SceneEntry> scenes;     // the first one starts the game
 
-    // The layer's index, or -1 when no layer has that name.
-    int LayerIndex(std::string_view name) const;
-    bool LayersCollide(int a, int b) const;
-    void SetLayersCollide(int a, int b, bool collide);
     const SceneEntry* FindScene(std::string_view name) const;
     // Copies the time and input parts into the settings a world is made with.
     void ApplyTo(WorldSettings& settings) const;
@@ -48,8 +41,6 @@ struct ProjectSettings {
     // and the field, and nothing.
     static std::optional<ProjectSettings> Load(const std::filesystem::path& file);
     static std::optional<ProjectSettings> Parse(std::string_view text, std::string_view fileName);
-
-    static std::array<std::uint32_t, LayerCount> AllLayersCollide();
 };
 
 }  // namespace Engine

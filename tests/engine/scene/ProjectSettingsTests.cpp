@@ -12,10 +12,10 @@ namespace {
 TEST(ProjectSettings, GamesProjectFileLoads) {
     const auto p = ProjectSettings::Load(std::filesystem::path(VIGIL_ASSETS_DIR) / "project.json");
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->LayerIndex("Ignore Raycast"), 2);
+    EXPECT_EQ(p->physics.NameToLayer("Ignore Raycast"), 2);
     EXPECT_EQ(p->time.fixedStep, 0.02f);
-    EXPECT_FALSE(p->queriesHitTriggers);
-    EXPECT_EQ(p->gravity, Vec3(0, -9.81f, 0));
+    EXPECT_FALSE(p->physics.queriesHitTriggers);
+    EXPECT_EQ(p->physics.gravity, Vec3(0, -9.81f, 0));
     Input input(p->input);
     for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) EXPECT_TRUE(input.HasAxis(axis)) << axis;
     for (const char* button : {"Jump", "Sprint", "Crouch", "Crouch Toggle", "Pick Up"})
@@ -31,13 +31,13 @@ TEST(ProjectSettings, FileSetsWhatItNamesAndTheRestKeepsDefaults) {
         "scenes": [{"name": "Splash", "file": "Scenes/Splash.json"}, {"name": "Menu", "file": "Scenes/Menu.json"}]
     })", "project.json");
     ASSERT_TRUE(p);
-    EXPECT_FALSE(p->LayersCollide(8, 9));
-    EXPECT_FALSE(p->LayersCollide(9, 8));
-    EXPECT_FALSE(p->LayersCollide(9, 9));
-    EXPECT_TRUE(p->LayersCollide(8, 8));
-    EXPECT_TRUE(p->LayersCollide(0, 9));
-    EXPECT_TRUE(p->queriesHitTriggers);
-    EXPECT_EQ(p->gravity, Vec3(0, -9.81f, 0));
+    EXPECT_FALSE(p->physics.LayersCollide(8, 9));
+    EXPECT_FALSE(p->physics.LayersCollide(9, 8));
+    EXPECT_FALSE(p->physics.LayersCollide(9, 9));
+    EXPECT_TRUE(p->physics.LayersCollide(8, 8));
+    EXPECT_TRUE(p->physics.LayersCollide(0, 9));
+    EXPECT_TRUE(p->physics.queriesHitTriggers);
+    EXPECT_EQ(p->physics.gravity, Vec3(0, -9.81f, 0));
     EXPECT_EQ(p->scenes.front().name, "Splash");
     ASSERT_NE(p->FindScene("Menu"), nullptr);
     EXPECT_EQ(p->FindScene("Menu")->file, "Scenes/Menu.json");

@@ -8,7 +8,7 @@ namespace SceneTesting {
 
 inline ProjectSettings FixtureProject() {
     ProjectSettings p;
-    p.layers[10] = "Interactable";
+    p.physics.layerNames[10] = "Interactable";
     p.scenes = {{"Level", "Scenes/Level.json"}, {"Menu", "Scenes/Menu.json"}, {"Broken", "Scenes/Missing.json"}};
     return p;
 }

@@ -30,11 +30,7 @@ struct SandboxWorld {
         Engine::RegisterUi(components, assets);
         Strider::RegisterPlayerComponents(components);
         project = Engine::ProjectSettings::Load(assets.Root() / "project.json").value_or(Engine::ProjectSettings{});
-        project.scenes.push_back({"Sandbox", "scenes/sandbox.json"});
-        Engine::PhysicsSettings physics;
-        physics.layerCollisions = project.layerCollisions;
-        physics.gravity = project.gravity;
-        t.world.AddSystem<Engine::PhysicsWorld>(physics);
+        t.world.AddSystem<Engine::PhysicsWorld>(project.physics);
         t.world.AddSystem<Strider::TouchInput>();
         auto& scenes = t.world.AddSystem<Engine::SceneManager>(assets, components, project);
         if (scenes.LoadSceneNow("Sandbox")) player = t.world.FindObjectOfType<Strider::Player>();
