@@ -24,6 +24,9 @@ constexpr int MaxSlides = 4;
 constexpr int MaxRecoveryPasses = 4;
 // How far beyond an edge, and from how high, the ground beside it is probed.
 constexpr float EdgeProbe = 0.02f;
+// How far below its skin walkable ground may lie for a move to start standing on it: a capsule at
+// rest is a contact offset above it, one just nudged sideways off a slope or an edge a little more.
+constexpr float StandingProbe = 0.02f;
 const Vec3 Up(0, 1, 0);
 
 struct SweepHit {
@@ -174,6 +177,15 @@ public:
                              landing - footStart > mover.StepOffset() + ContactOffset;
         }
         return out;
+    }
+
+    // Whether the capsule at position stands on walkable ground, found by a short sweep down. A
+    // move decides from this, not from the previous move's flags, whether it may step: the previous
+    // move may have been a tiny sideways one that never touched the ground.
+    bool Standing(Vec3 position) {
+        float moved = 0;
+        const SweepHit h = Advance(position, -Up, StandingProbe, moved);
+        return h.hit && (h.normal.y >= cosLimit || OnWalkableEdge(h));
     }
 
     // Pushes the capsule, shrunk by half the skin, out of the static and kinematic colliders it
@@ -343,7 +355,12 @@ CollisionFlags CharacterMover::Move(const Vec3& displacement) {
         Log::Error(DisplayName() + ": move refused: a contact call-back may not move the mover again");
         return CollisionFlags::None;
     }
-    if (glm::length(displacement) < minMoveDistance || displacement == Vec3(0)) return CollisionFlags::None;
+    // A skipped move made no displacement, so no velocity; its flags and grounded state are the last
+    // real move's.
+    if (glm::length(displacement) < minMoveDistance || displacement == Vec3(0)) {
+        velocity = Vec3(0);
+        return CollisionFlags::None;
+    }
 
     PhysicsWorld::Impl& world = *proxy->world;
     const float h = EffectiveHeight();
@@ -357,10 +374,10 @@ CollisionFlags CharacterMover::Move(const Vec3& displacement) {
     if (enableOverlapRecovery)
         clear = (world.version == clearVersion && start == clearAt) || solver.Recover(start, radius, h);
 
-    // A grounded move that a wall or a riser stops tries again stepped up by the step offset, and
-    // keeps the step when it gets farther.
+    // A move from walkable ground that a wall or a riser stops tries again stepped up by the step
+    // offset, and keeps the step when it gets farther.
     MoveSolver::Result result = solver.Run(start, displacement, false);
-    if (result.blocked && IsGrounded() && stepOffset > 0 && displacement.y <= 0) {
+    if (result.blocked && stepOffset > 0 && displacement.y <= 0 && solver.Standing(start)) {
         MoveSolver::Result stepped = solver.Run(start, displacement, true);
         const Vec3 ahead = Math::Normalized(Vec3(displacement.x, 0, displacement.z));
         const auto progress = [&](const MoveSolver::Result& r) { return glm::dot(r.position - start, ahead); };

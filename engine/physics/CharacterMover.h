@@ -70,12 +70,14 @@ public:
     bool EnableOverlapRecovery() const { return enableOverlapRecovery; }
     void SetEnableOverlapRecovery(bool value);
 
-    // One collide-and-slide move, synchronous; contacts are reported before it returns. A move
-    // shorter than the minimum move distance, or refused, changes nothing and returns None.
+    // One collide-and-slide move, synchronous; contacts are reported before it returns. A refused
+    // move changes nothing and returns None. A move shorter than the minimum move distance does not
+    // move the capsule and returns None: the flags stay the last real move's, the velocity is zero.
     CollisionFlags Move(const Vec3& displacement);
     bool IsGrounded() const { return HasFlag(flags, CollisionFlags::Below); }
     CollisionFlags Flags() const { return flags; }
-    // Displacement of the last move divided by the time step it ran in (zero at a zero step).
+    // Displacement of the last move divided by the time step it ran in (zero at a zero step and after
+    // a move too short to make).
     Vec3 Velocity() const { return velocity; }
 
     // The capsule's centre in the world: the object's position plus the centre offset.

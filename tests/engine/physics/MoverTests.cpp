@@ -81,6 +81,57 @@ TEST(MoverSteps, ClimbsRisersUpToTheStepOffset) {
     }
 }
 
+// The controller's collision nudges: a tiny move out along each axis and back by what it made.
+void Nudge(CharacterMover& mover) {
+    for (const Vec3& axis : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+        const Vec3 before = PhysicsScene::Feet(mover);
+        mover.Move(axis * 0.01f);
+        mover.Move(before - PhysicsScene::Feet(mover));
+    }
+}
+
+TEST(MoverSteps, ClimbsStairsWithinTheStepOffsetBetweenNudges) {
+    constexpr int Risers = 5;
+    constexpr float Tread = 0.5f, FirstRiserX = 2;
+    for (const StepCase c : {StepCase{0.2f, true}, StepCase{0.35f, false}}) {
+        SCOPED_TRACE(c.riser);
+        PhysicsScene s;
+        s.Ground();
+        for (int i = 0; i < Risers; ++i) {
+            const float length = i + 1 < Risers ? Tread : 4;   // the last one is the landing
+            const float height = c.riser * static_cast<float>(i + 1);
+            s.Box(Vec3(FirstRiserX + Tread * static_cast<float>(i) + length * 0.5f, height * 0.5f, 0), Vec3(length, height, 4), {}, "Stair");
+        }
+        auto& mover = s.Character(Vec3(0, 0, 0));
+        ASSERT_EQ(mover.StepOffset(), 0.3f);
+        for (int i = 0; i < 120; ++i) {
+            s.World().Step(Frame);
+            Nudge(mover);
+            mover.Move(GroundedMove(mover, Vec3(3, 0, 0)));
+        }
+        const Vec3 feet = PhysicsScene::Feet(mover);
+        EXPECT_TRUE(mover.IsGrounded());
+        if (c.climbs) {
+            EXPECT_NEAR(feet.y, Risers * c.riser + mover.SkinWidth(), 3e-3f) << "on the landing";
+            EXPECT_GT(feet.x, FirstRiserX + Tread * (Risers - 1));
+        } else {
+            EXPECT_NEAR(feet.y, mover.SkinWidth(), 3e-3f);
+            EXPECT_LT(feet.x, FirstRiserX - 0.4f) << "held at the first riser";
+        }
+    }
+}
+
+TEST(MoverSteps, AFallingCapsuleIsNotLiftedOntoALedgeJustBelowItsFeet) {
+    PhysicsScene s;
+    s.Ground();
+    s.Box(Vec3(4, 0.5f, 0), Vec3(4, 1, 4), {}, "Ledge");   // from x = 2, top at y = 1
+    auto& mover = s.Character(Vec3(1.3f, 0.75f, 0));   // the top is steep to the rounded bottom
+    s.Frame(mover, Vec3(0.5f, -0.05f, 0));
+    const Vec3 feet = PhysicsScene::Feet(mover);
+    EXPECT_LT(feet.y, 1.0f) << "still below the ledge's top";
+    EXPECT_LT(feet.x, 2 - 0.4f) << "held at its edge";
+}
+
 struct SlopeCase {
     float degrees;
     bool walkable;
@@ -268,13 +319,14 @@ TEST(MoverMoves, ShortMovesDoNothingAndBadInputIsRefused) {
     PhysicsScene s;
     s.Ground();
     auto& mover = s.Character(Vec3(0, 0, 0));
-    s.Frame(mover, Down);
+    s.Frame(mover, Vec3(0.5f, -1, 0));
     const Vec3 feet = PhysicsScene::Feet(mover);
-    const Vec3 velocity = mover.Velocity();
+    ASSERT_GT(mover.Velocity().x, 1.0f);
     EXPECT_EQ(s.Frame(mover, Vec3(0.0005f, 0, 0)), CollisionFlags::None);
     EXPECT_EQ(PhysicsScene::Feet(mover), feet);
-    EXPECT_TRUE(mover.IsGrounded()) << "the last real move's state stands";
-    EXPECT_EQ(mover.Velocity(), velocity);
+    EXPECT_EQ(mover.Flags(), CollisionFlags::Below) << "the last real move's flags stand";
+    EXPECT_TRUE(mover.IsGrounded());
+    EXPECT_EQ(mover.Velocity(), Vec3(0)) << "it made no displacement";
 
     LogCapture log;
     EXPECT_EQ(mover.Move(Vec3(NAN, 0, 0)), CollisionFlags::None);
