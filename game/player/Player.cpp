@@ -116,7 +116,7 @@ void Player::SetSlopeLimit(float value) { Mover().SetSlopeLimit(value); }
 float Player::StepOffset() const { return Mover().StepOffset(); }
 void Player::SetStepOffset(float value) { Mover().SetStepOffset(value); }
 float Player::RadiusWithSkinWidth() const { return Mover().Radius() + Mover().SkinWidth(); }
-Vec3 Player::Velocity() const { return finalMoveTooShort ? Vec3(0) : Mover().Velocity(); }
+Vec3 Player::Velocity() const { return Mover().Velocity(); }
 
 Vec3 Player::PlanarVelocity() const {
     Vec3 v = Velocity();
@@ -470,11 +470,7 @@ void Player::MovementTail(float dt) {
     collidingColliders.clear();
     colliderHits.clear();
 
-    // A move too short for the mover leaves it the velocity of the last nudge; the final move counts
-    // as made all the same, so the player then stands still (else every jump drifts from its apex).
-    const Vec3 displacement = finalMovement * dt;
-    finalMoveTooShort = glm::length(displacement) < Mover().MinMoveDistance();
-    Mover().Move(displacement);
+    Mover().Move(finalMovement * dt);
     AfterFinalMovement.Invoke(finalMovement);
 }
 

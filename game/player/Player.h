@@ -288,7 +288,6 @@ private:
     Engine::Vec3 kinematicAngles{0};
     std::vector<Engine::Ref<Engine::Collider>> collidingColliders;
     std::vector<Engine::ControllerHit> colliderHits;
-    bool finalMoveTooShort = false;
 };
 
 }  // namespace Strider

@@ -97,6 +97,7 @@ TEST(Movement, StepsAndSlopes) {
     };
     const Case cases[] = {
         {"low step", {0, 0.05f, 3}, {4, 0.1f, 2}, {0, 0, 0}, 2, true},
+        {"step just under the step offset", {0, 0.125f, 3}, {4, 0.25f, 2}, {0, 0, 0}, 2, true},
         {"step above the step offset", {0, 0.225f, 3}, {4, 0.45f, 2}, {0, 0, 0}, 2, false},
         {"ramp of 30 degrees", {0, 0, 4}, {4, 0.2f, 6}, {-30, 0, 0}, 4, true},
         {"ramp of 60 degrees, steeper than the limit", {0, 0, 4}, {4, 0.2f, 6}, {-60, 0, 0}, 4, false},
