@@ -53,10 +53,8 @@ World* World::FromSerial(std::uint32_t s) {
 bool World::IsAlive(SlotId id) const { return Lookup(id) != nullptr; }
 
 Object* World::Lookup(SlotId id) const {
-    if (id.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[id.index];
-    if (slot.generation != id.generation || !slot.object || slot.object->destroyed) return nullptr;
-    return slot.object.get();
+    Object* o = objects.Find(id.index, id.generation);
+    return o && !o->destroyed ? o : nullptr;
 }
 
 // ---------------------------------------------------------------- construction
@@ -88,18 +86,10 @@ World::~World() {
 }
 
 void World::Register(Object* o) {
-    std::uint32_t index;
-    if (!freeSlots.empty()) {
-        index = freeSlots.back();
-        freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
-    }
+    const std::uint32_t index = objects.Insert(std::unique_ptr<Object>(o));
     o->world = this;
     o->worldSerial = serial;
-    o->id = SlotId{index, slots[index].generation};
-    slots[index].object.reset(o);
+    o->id = SlotId{index, objects.Generation(index)};
 }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
@@ -244,12 +234,6 @@ void World::FreePending() {
     // A freed object frees its whole subtree and its components.
     std::vector<Object*> queue;
     queue.swap(pendingFree);
-    auto release = [this](Object* o) {
-        Slot& slot = slots[o->id.index];
-        ++slot.generation;
-        freeSlots.push_back(o->id.index);
-        slot.object.reset();
-    };
     std::vector<Object*> order;
     std::vector<Object*> stack(queue.begin(), queue.end());
     while (!stack.empty()) {
@@ -271,7 +255,7 @@ void World::FreePending() {
         std::erase_if(lateList, gone);
         std::erase_if(pendingStart, gone);
     }
-    for (Object* o : order) release(o);
+    for (Object* o : order) objects.Erase(o->id.index);
 }
 
 // ---------------------------------------------------------------- routines

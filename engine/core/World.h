@@ -18,6 +18,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SlotTable.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -120,10 +121,6 @@ public:
     static void LogException(const Component& c, const char* what, std::exception_ptr e);
 
 private:
-    struct Slot {
-        std::unique_ptr<Object> object;
-        std::uint32_t generation = 1;
-    };
     struct DelayedDestroy {
         RefBase target;
         double remaining;
@@ -144,8 +141,7 @@ private:
     void Collect(GameObject* o, std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     std::uint32_t serial = 0;
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeSlots;
+    SlotTable<Object> objects;
     std::vector<GameObject*> roots;
     std::vector<Component*> physicsList, frameList, lateList, pendingStart;
     std::vector<Object*> pendingDestroy, pendingFree;

@@ -168,7 +168,7 @@ Awaiter Tween::WaitForCompletion() const {
 
 // ---------------------------------------------------------------- the system
 
-TweenSystem::TweenSystem(World& w) : System(w) { slots.emplace_back(); }
+TweenSystem::TweenSystem(World& w) : System(w), slots(1) {}
 
 TweenSystem::~TweenSystem() = default;
 
@@ -199,27 +199,18 @@ Tween TweenSystem::Make(const Object& target, std::unique_ptr<Property> property
 }
 
 Tween TweenSystem::Add(std::unique_ptr<State> state) {
-    std::uint32_t index;
-    if (!freeSlots.empty()) {
-        index = freeSlots.back();
-        freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
-    }
-    slots[index].state = std::move(state);
+    const std::uint32_t index = slots.Insert(std::move(state));
     order.push_back(index);
     return HandleOf(index);
 }
 
 Tween TweenSystem::HandleOf(std::uint32_t index) const {
-    return Tween(world.Serial(), index, slots[index].generation);
+    return Tween(world.Serial(), index, slots.Generation(index));
 }
 
 TweenSystem::State* TweenSystem::Find(const Tween& h) const {
-    if (h.worldSerial != world.Serial() || h.slot == 0 || h.slot >= slots.size()) return nullptr;
-    const Slot& slot = slots[h.slot];
-    return slot.generation == h.generation ? slot.state.get() : nullptr;
+    if (h.worldSerial != world.Serial() || h.slot == 0) return nullptr;
+    return slots.Find(h.slot, h.generation);
 }
 
 int TweenSystem::Kill(const Object& target, bool complete) {
@@ -229,7 +220,7 @@ int TweenSystem::Kill(const Object& target, bool complete) {
     ++busy;
     const std::vector<std::uint32_t> snapshot = order;
     for (std::uint32_t index : snapshot) {
-        State* s = slots[index].state.get();
+        State* s = slots.At(index);
         if (!s || s->ended || s->parent != 0 || !s->hasTarget || !(s->target == ref)) continue;
         KillState(*s, complete);
         ++killed;
@@ -239,9 +230,10 @@ int TweenSystem::Kill(const Object& target, bool complete) {
 }
 
 std::size_t TweenSystem::ActiveCount() const {
-    return static_cast<std::size_t>(std::count_if(slots.begin(), slots.end(), [](const Slot& slot) {
-        return slot.state && !slot.state->ended;
-    }));
+    std::size_t n = 0;
+    for (std::uint32_t i = 1; i < slots.Size(); ++i)
+        if (const State* s = slots.At(i)) n += !s->ended;
+    return n;
 }
 
 void TweenSystem::OnPresentation(float dt) {
@@ -250,7 +242,7 @@ void TweenSystem::OnPresentation(float dt) {
     // Tweens made by call-backs during this loop wait for the next frame.
     const std::size_t n = order.size();
     for (std::size_t i = 0; i < n; ++i) {
-        State* s = slots[order[i]].state.get();
+        State* s = slots.At(order[i]);
         if (!s || s->ended || s->parent != 0) continue;
         Advance(*s, s->elapsed + (s->realTime ? realDt : dt));
     }
@@ -274,7 +266,7 @@ void TweenSystem::Advance(State& s, float time) {
             const State::Step step = s.steps[i];
             if (s.elapsed < step.start) break;
             if (step.child == 0) continue;
-            if (State* child = slots[step.child].state.get()) Advance(*child, s.elapsed - step.start);
+            if (State* child = slots.At(step.child)) Advance(*child, s.elapsed - step.start);
         }
     } else {
         const float t = s.duration > 0 ? s.elapsed / s.duration : 1;
@@ -301,7 +293,7 @@ void TweenSystem::EndSilently(State& s) {
     s.ended = true;
     for (const State::Step& step : s.steps)
         if (step.child != 0)
-            if (State* child = slots[step.child].state.get()) EndSilently(*child);
+            if (State* child = slots.At(step.child)) EndSilently(*child);
 }
 
 void TweenSystem::KillState(State& s, bool complete) {
@@ -319,22 +311,18 @@ void TweenSystem::Invoke(const std::function<void()>& callback) {
 void TweenSystem::Sweep() {
     // A tween inside a sequence is freed with its sequence, which may still name it.
     auto freeable = [this](std::uint32_t index) {
-        const State* s = slots[index].state.get();
+        const State* s = slots.At(index);
         if (!s || !s->ended) return false;
-        for (std::uint32_t p = s->parent; p != 0; p = slots[p].state->parent)
-            if (!slots[p].state->ended) return false;
+        for (std::uint32_t p = s->parent; p != 0; p = slots.At(p)->parent)
+            if (!slots.At(p)->ended) return false;
         return true;
     };
     std::vector<std::uint32_t> gone;
-    for (std::uint32_t i = 1; i < slots.size(); ++i)
+    for (std::uint32_t i = 1; i < slots.Size(); ++i)
         if (freeable(i)) gone.push_back(i);
-    for (std::uint32_t i : gone) {
-        slots[i].state.reset();
-        ++slots[i].generation;
-        freeSlots.push_back(i);
-    }
+    for (std::uint32_t i : gone) slots.Erase(i);
     std::erase_if(order, [this](std::uint32_t index) {
-        const State* s = slots[index].state.get();
+        const State* s = slots.At(index);
         return !s || s->ended || s->parent != 0;
     });
 }

@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SlotTable.h"
 #include "engine/core/World.h"
 #include "engine/tween/Ease.h"
 
@@ -102,10 +103,6 @@ private:
     template <class T>
     struct ValueProperty;
     struct State;
-    struct Slot {
-        std::uint32_t generation = 1;
-        std::unique_ptr<State> state;
-    };
 
     Tween Make(const Object& target, std::unique_ptr<Property> property, float duration);
     Tween Add(std::unique_ptr<State> state);
@@ -119,9 +116,8 @@ private:
     void Invoke(const std::function<void()>& callback);
     void Sweep();
 
-    std::vector<Slot> slots;             // slot 0 stays empty
+    SlotTable<State> slots;              // slot 0 stays empty: it means "no tween"
     std::vector<std::uint32_t> order;    // tweens the frame drives, in creation order
-    std::vector<std::uint32_t> freeSlots;
     // Calls under way that may hold a tween's state; freeing waits until the outermost ends.
     int busy = 0;
 };
