@@ -37,6 +37,7 @@ void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatab
     RegisterNightComponents(components);
     RegisterAdsComponents(components);
     Strider::RegisterPlayerComponents(components);
+    Strider::RegisterPlayerAssets(assets);
 }
 
 void AddGameSystems(Engine::World& world, Engine::AssetDatabase& assets, const Engine::ComponentRegistry& components,

@@ -10,6 +10,6 @@ cmake --build --preset release --target vigil_headless
 if [ $# -eq 0 ]; then
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
-  set -- --scene Sandbox --input assets/scenes/sandbox_input.txt --frames 900 --data "$data"
+  set -- --scene Sandbox --input assets/scenes/sandbox_input.txt --frames 1860 --data "$data"
 fi
 ./build/release/apps/headless/vigil_headless "$@"

@@ -16,6 +16,10 @@ public:
     struct SubMesh {
         int indexStart = 0;
         int indexCount = 0;
+        void Fields(FieldVisitor& f) {
+            f.Field("indexStart", indexStart);
+            f.Field("indexCount", indexCount);
+        }
     };
 
     std::vector<Vec3> vertices;
@@ -29,6 +33,16 @@ public:
     int SubMeshOfTriangle(int triangleIndex) const;
     // Empty when the mesh is usable; otherwise what is wrong with it.
     std::string Problem() const;
+
+    // As a JSON data asset: {"vertices": [[x, y, z], ...], "indices": [0, 1, 2, ...], "subMeshes": [...]}.
+    // A negative index wraps to a huge one, which Problem() reports as past the vertices.
+    void Fields(FieldVisitor& f) {
+        f.Field("vertices", vertices);
+        std::vector<int> list(indices.begin(), indices.end());
+        f.Field("indices", list);
+        indices.assign(list.begin(), list.end());
+        f.Field("subMeshes", subMeshes);
+    }
 };
 
 }  // namespace Engine

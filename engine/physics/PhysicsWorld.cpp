@@ -577,10 +577,12 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
                               const QueryFilter& filter) const {
     if (!ValidQuery("SphereCast", origin, direction, maxDistance)) return false;
-    if (!Math::IsFinite(radius) || radius <= 0) {
-        Log::Error("SphereCast refused: radius " + FormatNumber(radius) + " is not a positive number");
+    if (!Math::IsFinite(radius) || radius < 0) {
+        Log::Error("SphereCast refused: radius " + FormatNumber(radius) + " is not a number of 0 or more");
         return false;
     }
+    // A sphere of no size is a ray.
+    if (radius == 0) return Raycast(origin, direction, hit, maxDistance, filter);
     const Vec3 dir = Math::Normalized(direction);
     if (dir == Vec3(0) || maxDistance <= 0) return false;
     const float length = std::min(maxDistance, impl->WorldReach(origin) + radius);

@@ -13,6 +13,7 @@ class TerrainData : public Asset {
 public:
     struct Layer {
         std::string texture;
+        void Fields(FieldVisitor& f) { f.Field("texture", texture); }
     };
     struct Cell {
         int column = 0;   // along x
@@ -42,6 +43,18 @@ public:
     std::vector<float> WeightsAt(const Vec3& terrainPosition, const Vec3& worldPoint) const;
     // Empty when the data is usable; otherwise what is wrong with it.
     std::string Problem() const;
+
+    // As a JSON data asset, the fields by their names here.
+    void Fields(FieldVisitor& f) {
+        f.Field("heightmapWidth", heightmapWidth);
+        f.Field("heightmapHeight", heightmapHeight);
+        f.Field("heights", heights);
+        f.Field("size", size);
+        f.Field("layers", layers);
+        f.Field("alphamapWidth", alphamapWidth);
+        f.Field("alphamapHeight", alphamapHeight);
+        f.Field("alphamap", alphamap);
+    }
 };
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/player/Audio.h"
 #include "game/player/FootstepAsset.h"
 #include "game/player/PlayerModule.h"
 #include "game/player/TouchInput.h"
@@ -555,8 +556,85 @@ void Player::DoMisc() {
         crouchToggle = !crouchToggle;
 }
 
+// ---------------------------------------------------------------- footsteps
+
+const FootstepAsset::Data* Player::CurrentFootstepData() const {
+    const FootstepAsset* asset = footstepSettings.Asset().Get();
+    if (!asset) return nullptr;
+    const float r = Mover().Radius();
+    RaycastHit ground;
+    if (SphereCast(GetTransform().Position() + Up * r, r, Down, Infinity, &ground)) return asset->GetData(ground);
+    return asset->DefaultFootsteps();
+}
+
 void Player::DoFootsteps() {
-    // The footstep, jump and landing sounds take this slot once the surfaces exist.
+    const FootstepAsset* asset = footstepSettings.Asset().Get();
+    if (!asset) return;
+    if (footstepTimer <= 0) {
+        EmitFootstepSound();
+        footstepTimer += asset->WalkTimer();
+    } else if (Mover().IsGrounded()) {
+        float speed = movementSettings.Speed();
+        float m = 1;
+        if (IsCrouching()) {
+            speed *= movementSettings.Crouch().SpeedMultiplier();
+            m = asset->CrouchTimerMultiplier();
+        } else if (IsSprinting()) {
+            speed *= movementSettings.Sprint().SpeedMultiplier();
+            m = asset->SprintTimerMultiplier();
+        }
+        // A zero speed or multiplier would make the timer NaN or endless: no step is due then.
+        if (speed != 0 && m != 0) footstepTimer -= glm::length(PlanarVelocity()) / speed * (GetTime().DeltaTime() / m);
+    }
+    if (JustAired() && IsJumping()) EmitJumpSound();
+    if (JustLanded()) {
+        EmitLandSound(glm::length(oldVelocity));
+        footstepTimer = asset->WalkTimer();
+    }
+}
+
+const FootstepAsset::Data* Player::AudibleFootstepData() const {
+    if (footstepSettings.GlobalVolume() <= 0 || !footstepSettings.Asset()) return nullptr;
+    const FootstepAsset::Data* data = CurrentFootstepData();
+    // Thrown before any volume test, so that even a silent landing reports the missing entry.
+    if (!data) throw MissingFootstepDataError();
+    return data;
+}
+
+void Player::EmitFootstepSound() {
+    const FootstepAsset::Data* data = AudibleFootstepData();
+    if (!data) return;
+    const FootstepAsset& asset = *footstepSettings.Asset();
+    const AssetRef<AudioClip> clip = data->GetRandomFootstep(GetRandom());
+    float volume = asset.WalkVolume();
+    if (IsCrouching()) volume = asset.CrouchVolume();
+    else if (IsSprinting()) volume = asset.SprintVolume();
+    if (volume <= 0) return;
+    const float pitch = data->GetRandomPitch(GetRandom());
+    PlayFootstepSound(footstepSettings, clip, GetTransform(), volume * footstepSettings.GlobalVolume(), pitch);
+    OnFootstep.Invoke(clip, volume, pitch);
+}
+
+void Player::EmitJumpSound() {
+    const FootstepAsset::Data* data = AudibleFootstepData();
+    if (!data) return;
+    const AssetRef<AudioClip> clip = data->GetRandomJumping(GetRandom());
+    const float pitch = data->GetRandomPitch(GetRandom());
+    PlayFootstepSound(footstepSettings, clip, GetTransform(), footstepSettings.GlobalVolume(), pitch);
+}
+
+void Player::EmitLandSound(float velocityMagnitude) {
+    const FootstepAsset::Data* data = AudibleFootstepData();
+    if (!data) return;
+    const FootstepAsset& asset = *footstepSettings.Asset();
+    const AssetRef<AudioClip> clip = data->GetRandomLanding(GetRandom());
+    const float lo = asset.LandingMinimumVelocity();
+    const float hi = asset.LandingMaximumVelocity();
+    const float t = lo == hi ? 0.0f : Math::Clamp01((velocityMagnitude - lo) / (hi - lo));
+    const float volume = asset.LandingVolumeMultiplier() * t;
+    if (volume <= 0) return;
+    const float pitch = data->GetRandomPitch(GetRandom());
+    PlayFootstepSound(footstepSettings, clip, GetTransform(), volume * footstepSettings.GlobalVolume(), pitch);
 }
 
 }  // namespace Strider

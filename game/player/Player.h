@@ -22,6 +22,7 @@
 #include "engine/core/Messages.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/ui/Widgets.h"
+#include "game/player/FootstepAsset.h"
 #include "game/player/PlayerSettings.h"
 
 namespace Engine {
@@ -93,6 +94,17 @@ public:
     // Moves the object; with resetVelocity, FinalMovement and the platform pick-up are zeroed too.
     // The look, heights, buffers, Old values and the mover's own velocity stay.
     void TeleportTo(const Engine::Vec3& position, bool resetVelocity = true);
+
+    // ---- footstep sounds (none without a footstep asset or at a global volume of 0)
+    // The footstep entry of the ground under the player: the surface a sphere cast down from the
+    // feet hits, or the default entry. Every footstep, jump, landing and ladder sound reads it here.
+    virtual const FootstepAsset::Data* CurrentFootstepData() const;
+    // Each plays one sound now; a missing surface entry throws MissingFootstepDataError.
+    void EmitFootstepSound();
+    void EmitJumpSound();
+    // Silent at the asset's minimum landing speed or slower, full at its maximum.
+    void EmitLandSound(float velocityMagnitude);
+
     // The slider's value-changed handler: sets the sensitivity and stores it.
     void OnMouseSensitivityChanged(float value);
     // Stores the slider's value under "Sensitivity" without writing the file.
@@ -233,6 +245,8 @@ protected:
     void SetKinematicMovement(const Engine::Vec3& value) { kinematicMovement = value; }
     void SetOldKinematicMovement(const Engine::Vec3& value) { oldKinematicMovement = value; }
     void SetKinematicAngles(const Engine::Vec3& value) { kinematicAngles = value; }
+    void SetCollidingColliders(std::vector<Engine::Ref<Engine::Collider>> value) { collidingColliders = std::move(value); }
+    void SetColliderHits(std::vector<Engine::ControllerHit> value) { colliderHits = std::move(value); }
 
 private:
     void OnStart() override;
@@ -246,6 +260,8 @@ private:
     void AirborneMovement(float dt);
     void MovementTail(float dt);
     void CollisionNudges(float dt);
+    // The surface entry for a sound; none when sounds are silenced, MissingFootstepDataError when it is missing.
+    const FootstepAsset::Data* AudibleFootstepData() const;
     // FinalMovement reaches one step offset lower when the snap probe finds ground.
     void Snap(float dt);
     Engine::CharacterMover& Mover() const;

@@ -17,16 +17,21 @@ void PlayerTrace::Fields(FieldVisitor& f) {
 void PlayerTrace::OnStart() {
     aired = player->OnAired.Subscribe([this] { Note("aired"); });
     landed = player->OnLanded.Subscribe([this](Vec3) { Note("landed"); });
+    stepped = player->OnFootstep.Subscribe([this](const AssetRef<AudioClip>&, float, float) {
+        const FootstepAsset::Data* surface = player->CurrentFootstepData();
+        Note("step " + (surface ? surface->Name() : std::string("?")));
+    });
 }
 
 void PlayerTrace::OnDestroy() {
     if (Strider::Player* p = player.Get()) {
         p->OnAired.Unsubscribe(aired);
         p->OnLanded.Unsubscribe(landed);
+        p->OnFootstep.Unsubscribe(stepped);
     }
 }
 
-void PlayerTrace::Note(const char* event) {
+void PlayerTrace::Note(const std::string& event) {
     if (!events.empty()) events += ' ';
     events += event;
 }

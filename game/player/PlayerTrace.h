@@ -1,6 +1,7 @@
 #pragma once
 // A short trace of a player for headless runs: every `interval` seconds of game time one log line
-// with the position, the grounded and crouching states and the events since the last line.
+// with the position, the grounded and crouching states and the events since the last line (each
+// walking step with the surface it sounded on).
 #include <string>
 
 #include "engine/core/Component.h"
@@ -24,12 +25,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Note(const char* event);
+    void Note(const std::string& event);
 
     std::string events;
     float untilNext = 0;
     Engine::Event<>::Token aired = 0;
     Engine::Event<Engine::Vec3>::Token landed = 0;
+    Engine::Event<const Engine::AssetRef<Engine::AudioClip>&, float, float>::Token stepped = 0;
 };
 
 }  // namespace Strider

@@ -57,6 +57,8 @@ TEST_F(Queries, ZeroOrBadDirectionsHitNothing) {
     EXPECT_FALSE(s.physics.SphereCast(Vec3(0, 5, 0), NAN, Down, hit));
     EXPECT_FALSE(s.physics.SphereCast(Vec3(0, 5, 0), -1, Down, hit));
     EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+    ASSERT_TRUE(s.physics.SphereCast(Vec3(0, 5, 0), 0, Down, hit)) << "a sphere of no size is a ray";
+    EXPECT_NEAR(hit.distance, 4, 1e-4);
 }
 
 TEST_F(Queries, AColliderAroundTheStartIsNotHit) {

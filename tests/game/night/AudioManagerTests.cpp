@@ -133,7 +133,8 @@ TEST_F(MusicTest, DeathDelayStandsStillAtTimeScaleZero) {
     EXPECT_EQ(Run(5), 0);
     ExpectVolumes(kVolume, 0);
     t.world.GetTime().SetTimeScale(1);
-    Run(3.6f);
+    EXPECT_EQ(Run(1.9f), 0) << "the whole delay is still to run";
+    Run(1.7f);
     ExpectVolumes(0, kVolume);
 }
 

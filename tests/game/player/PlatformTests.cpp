@@ -1,6 +1,7 @@
 // The swinging, spinning platform.
 #include <gtest/gtest.h>
 
+#include "PlayerRig.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/player/Platform.h"
 #include "support/TestWorld.h"
@@ -41,6 +42,26 @@ TEST(Platform, WithoutMovementItOnlySpins) {
     EXPECT_NEAR(glm::length(w.object.GetTransform().Position()), 0, 1e-5);
     EXPECT_NEAR(w.object.GetTransform().EulerAngles().y, 45, 1.5f);
     EXPECT_NEAR(w.object.GetComponent<Rigidbody>()->AngularVelocity().y, 45 * Math::Deg2Rad, 5e-3);
+}
+
+TEST(Platform, CarriesAPlayerStandingOnIt) {
+    Testing::PlayerRig rig({0, 0.3f, 0});
+    GameObject& deck = rig.Box("Deck", {0, 0.1f, 0}, {3, 0.2f, 3});
+    deck.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& platform = deck.AddComponent<Strider::Platform>();
+    platform.Movement = {2, 0, 0};
+    platform.Frequency = 0.5f;
+    rig.Frames(30);
+    ASSERT_TRUE(rig.player.IsGrounded());
+    float farthest = 0;
+    for (int i = 0; i < 90; ++i) {
+        rig.Frames(1);
+        const float offset = rig.Position().x - deck.GetTransform().Position().x;
+        farthest = std::max(farthest, std::fabs(offset));
+    }
+    EXPECT_NEAR(deck.GetTransform().Position().x, 2 * 1.4142135f / Math::Pi * 2, 0.05f) << "half a period out";
+    EXPECT_LT(farthest, 0.15f) << "the player keeps its place on the deck";
+    EXPECT_TRUE(rig.player.IsGrounded());
 }
 
 }  // namespace

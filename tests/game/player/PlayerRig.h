@@ -24,6 +24,7 @@ public:
     using Player::GetButtonUp;
     using Player::GetCurrentAxis;
     using Player::ImpulseBuffer;
+    using Player::SetFootstepTimer;
 };
 
 struct PlayerRig {

@@ -3,12 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Registration.h"
 #include "engine/scene/InputScript.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Registration.h"
-#include "game/player/Registration.h"
+#include "game/GameSetup.h"
+#include "game/player/Player.h"
 #include "support/TestWorld.h"
 
 namespace Testing {
@@ -22,18 +20,13 @@ struct SandboxWorld {
     Strider::Player* player = nullptr;
     int frame = 0;
 
+    // The game's own setup, as the runner makes it.
     SandboxWorld() {
-        components.Register<Engine::BoxCollider>("BoxCollider");
-        components.Register<Engine::Rigidbody>("Rigidbody");
-        components.Register<Engine::CharacterMover>("CharacterMover");
-        Engine::RegisterRender(components, assets);
-        Engine::RegisterUi(components, assets);
-        Strider::RegisterPlayerComponents(components);
+        RegisterGameTypes(components, assets);
         project = Engine::ProjectSettings::Load(assets.Root() / "project.json").value_or(Engine::ProjectSettings{});
-        t.world.AddSystem<Engine::PhysicsWorld>(project.physics);
-        t.world.AddSystem<Strider::TouchInput>();
-        auto& scenes = t.world.AddSystem<Engine::SceneManager>(assets, components, project);
-        if (scenes.LoadSceneNow("Sandbox")) player = t.world.FindObjectOfType<Strider::Player>();
+        AddGameSystems(t.world, assets, components, project);
+        auto* scenes = t.world.GetSystem<Engine::SceneManager>();
+        if (scenes && scenes->LoadSceneNow("Sandbox")) player = t.world.FindObjectOfType<Strider::Player>();
         script = Engine::InputScript::Load(assets.Root() / "scenes" / "sandbox_input.txt").value_or(Engine::InputScript{});
     }
 
