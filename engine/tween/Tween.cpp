@@ -125,7 +125,7 @@ Tween Tween::AppendInterval(float seconds) const {
         return *this;
     }
     state->steps.push_back({state->duration, 0});
-    state->duration += std::max(seconds, 0.0f);
+    state->duration += seconds > 0 ? seconds : 0;   // NaN too
     return *this;
 }
 
@@ -266,7 +266,10 @@ void TweenSystem::Advance(State& s, float time) {
             const State::Step step = s.steps[i];
             if (s.elapsed < step.start) break;
             if (step.child == 0) continue;
-            if (State* child = slots.At(step.child)) Advance(*child, s.elapsed - step.start);
+            // Past the step's end the tween is done: elapsed - start may round to just short of it.
+            const float end = i + 1 < s.steps.size() ? s.steps[i + 1].start : s.duration;
+            if (State* child = slots.At(step.child))
+                Advance(*child, s.elapsed >= end ? child->duration : s.elapsed - step.start);
         }
     } else {
         const float t = s.duration > 0 ? s.elapsed / s.duration : 1;

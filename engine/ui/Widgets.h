@@ -166,7 +166,7 @@ public:
     void Fields(FieldVisitor& f) override;
 
 protected:
-    void OnCreate() override { RefreshShownValue(); }
+    void OnCreate() override { SetValueWithoutNotify(value); }
 
 private:
     int Constrain(int v) const;

@@ -2,6 +2,7 @@
 // and the routine wait.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -237,6 +238,29 @@ TEST_F(Tweens, SequenceHoldsThenFadesThenCompletes) {
     EXPECT_EQ(events.back(), "sequence complete");
     EXPECT_FALSE(sequence.IsActive());
     EXPECT_FALSE(fade.IsActive());
+}
+
+TEST_F(Tweens, SequenceEndCompletesItsLastTweenWhateverTheRounding) {
+    // In floats (2.5 + 0.3) - 2.5 falls short of 0.3, so the fade's own clock stops just before its end.
+    std::vector<std::string> events;
+    Tween fade = Fade(fader, 1, 0.3f).OnComplete([&] { events.push_back("fade complete"); });
+    TweenSequence(t.world).AppendInterval(2.5f).Append(fade).OnComplete([&] { events.push_back("sequence complete"); });
+    Quarters(12);
+    EXPECT_EQ(events, (std::vector<std::string>{"fade complete", "sequence complete"}));
+    EXPECT_EQ(fader.value, 1);
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+    Quarters(1);   // freeing the sequence must leave nothing that names it
+}
+
+TEST_F(Tweens, IntervalWithoutALengthTakesNoTime) {
+    for (const float seconds : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        int completions = 0;
+        Tween sequence = TweenSequence(t.world).AppendInterval(seconds).OnComplete([&] { ++completions; });
+        Quarters(1);
+        EXPECT_EQ(completions, 1) << seconds;
+        EXPECT_FALSE(sequence.IsActive()) << seconds;
+    }
 }
 
 TEST_F(Tweens, KillingASequenceWithCompletionRunsWhatRemains) {

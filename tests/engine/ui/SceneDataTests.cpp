@@ -36,6 +36,8 @@ TEST(WidgetSceneDataTest, WidgetsReadTheirFieldsAndBindingsFromSceneData) {
               "options": [{"text": "30 FPS"}, {"text": "60 FPS"}], "value": -1,
               "captionText": "Canvas/Caption", "placeholder": "Canvas/Placeholder",
               "onValueChanged": [{"target": "Canvas", "handler": "SetFps", "eventValue": true}]}}]},
+          {"name": "Quality", "components": [{"type": "Dropdown", "fields": {
+              "options": [{"text": "Low"}, {"text": "High"}], "value": 5, "captionText": "Canvas/Caption"}}]},
           {"name": "Volume", "components": [{"type": "Slider", "fields": {
               "minValue": 0, "maxValue": 10, "wholeNumbers": true, "value": 12}}]},
           {"name": "Flashlight", "components": [{"type": "Toggle", "fields": {"isOn": true}}]},
@@ -57,6 +59,9 @@ TEST(WidgetSceneDataTest, WidgetsReadTheirFieldsAndBindingsFromSceneData) {
     EXPECT_EQ(canvas.GetComponent<Menu>()->chosen, 1);
     EXPECT_EQ(canvas.FindChild("Caption")->GetComponent<Text>()->text, "60 FPS");
 
+    auto& quality = *canvas.FindChild("Quality")->GetComponent<Dropdown>();
+    EXPECT_EQ(quality.Value(), 1) << "brought into its options";
+    EXPECT_EQ(quality.ShownText(), "High");
     EXPECT_EQ(canvas.FindChild("Volume")->GetComponent<Slider>()->Value(), 10) << "brought into its range";
     EXPECT_TRUE(canvas.FindChild("Flashlight")->GetComponent<Toggle>()->IsOn());
     EXPECT_EQ(canvas.FindChild("Progress")->GetComponent<Image>()->FillAmount(), 0.25f);
