@@ -185,15 +185,16 @@ void AdMediation::Impression(const AdInfo& info) {
 void AdMediation::Load(AdObject& ad) {
     if (ad.loading) return;   // the load under way answers this request too
     ad.loading = true;
-    const bool ready = ad.loaded;
     const AdErrorCode failure = !initialized                   ? AdErrorCode::NotInitialized
                                 : !IsValidAdUnitId(ad.adUnitId) ? AdErrorCode::InvalidAdUnitId
                                 : settings.failLoad             ? AdErrorCode::NoFill
                                                                 : AdErrorCode{};
     const double delay = failure == AdErrorCode::NotInitialized ? 0.0 : settings.loadSeconds;
-    // A load that completes on a ready ad replaces it: full-screen ads report changed info.
-    auto deliver = [this, ready, failure](AdObject& a, Event<const AdInfo&>* changed) {
+    // A load that completes on a ready ad replaces it: full-screen ads report changed info. Ready
+    // means ready now: a show while the load was under way used the old ad up.
+    auto deliver = [this, failure](AdObject& a, Event<const AdInfo&>* changed) {
         a.loading = false;
+        const bool ready = a.loaded;
         if (failure != AdErrorCode{}) {
             a.loaded = false;
             a.OnAdLoadFailed.Invoke(ErrorOf(a.adUnitId, failure));
@@ -282,10 +283,13 @@ void AdMediation::ClickBanner(BannerAd& banner) {
         b.OnAdExpanded.Invoke(info);
         b.OnAdLeftApplication.Invoke(info);
         world.SetFocus(false);
-    });
-    QueueFor<BannerAd>(self, settings.viewSeconds, [this](BannerAd& b) {
-        world.SetFocus(true);
-        b.OnAdCollapsed.Invoke(InfoOf(b, b.options.placementName));
+        // The player comes back whatever became of the banner meanwhile; only a live one collapses.
+        const std::weak_ptr<BannerAd> weak = std::static_pointer_cast<BannerAd>(b.shared_from_this());
+        Queue(settings.viewSeconds, [this, weak] {
+            world.SetFocus(true);
+            if (auto a = weak.lock(); a && !a->destroyed && a->sdk)
+                a->OnAdCollapsed.Invoke(InfoOf(*a, a->options.placementName));
+        });
     });
 }
 

@@ -45,6 +45,9 @@ using ContourSet = std::unique_ptr<rcContourSet, RecastFree<rcContourSet, rcFree
 using PolyMesh = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
+// How far from the mesh's bounds a sample point may lie (m).
+constexpr float MaxSampleReach = 1.0e15f;
+
 // Every polygon walks: Detour's default filter skips polygons whose flags are 0.
 constexpr unsigned short WalkFlag = 1;
 
@@ -235,6 +238,12 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const Navig
 
 bool NavMesh::SamplePosition(const Vec3& point, NavHit& hit, float maxDistance) const {
     if (!(maxDistance >= 0)) return false;
+    // Detour squares distances in floats, which overflow for a point some 1e19 m out and then
+    // crash its nearest-point search.
+    if (glm::any(glm::greaterThan(glm::abs(point - glm::clamp(point, boundsMin, boundsMax)), Vec3(MaxSampleReach)))) {
+        Log::Warning("Navigation: the sample point is too far from the mesh to search; nothing is sampled");
+        return false;
+    }
     // The search box, cut down to the mesh: Detour's work grows with the box, and a distance may
     // be unbounded.
     const Vec3 lo = glm::max(point - maxDistance, boundsMin), hi = glm::min(point + maxDistance, boundsMax);

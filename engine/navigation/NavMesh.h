@@ -55,6 +55,7 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // The nearest mesh point over all areas whose straight-line distance is within maxDistance.
+    // A point more than 1e15 m outside the mesh's bounds is refused with a warning.
     bool SamplePosition(const Vec3& point, NavHit& hit, float maxDistance) const;
     // The polygon nearest to a point within a box of half extents; 0 when there is none.
     NavPolyRef FindNearest(const Vec3& point, const Vec3& halfExtents, Vec3& nearest) const;

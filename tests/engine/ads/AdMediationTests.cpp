@@ -271,6 +271,13 @@ TEST_F(AdsTest, ReloadingAReadyAdReportsChangedInfo) {
     Seconds(sdk->Settings().loadSeconds);
     EXPECT_EQ(journal, (Journal{"info changed"}));
     EXPECT_TRUE(ad->IsAdReady());
+
+    // Shown while the reload is under way, the old ad is used up: the reload brings a new one.
+    ad->LoadAd();
+    ad->ShowAd();
+    journal.clear();
+    Seconds(sdk->Settings().loadSeconds);
+    EXPECT_EQ(journal, (Journal{"blur", "displayed", "impression", "loaded"}));
 }
 
 TEST_F(AdsTest, BannerShowsOnLoadHidesAndTakesTheFocusWhenTapped) {
@@ -298,6 +305,22 @@ TEST_F(AdsTest, BannerShowsOnLoadHidesAndTakesTheFocusWhenTapped) {
     Seconds(sdk->Settings().viewSeconds);
     t.Frames(1);
     EXPECT_EQ(journal, (Journal{"clicked", "expanded", "left application", "blur", "focus", "collapsed"}));
+
+    // Destroyed or dropped while the player is away, the banner no longer collapses, but the
+    // game still gets its focus back.
+    for (const bool drop : {false, true}) {
+        auto away = sdk->CreateBannerAd("bannerunit000003");
+        away->LoadAd();
+        Seconds(sdk->Settings().loadSeconds);
+        sdk->ClickBanner(*away);
+        t.Frames(1);
+        journal.clear();
+        if (drop) away.reset();
+        else away->DestroyAd();
+        Seconds(sdk->Settings().viewSeconds);
+        EXPECT_EQ(journal, (Journal{"focus"})) << (drop ? "dropped" : "destroyed");
+        EXPECT_TRUE(t.world.GetApplication().Focused()) << (drop ? "dropped" : "destroyed");
+    }
 }
 
 }  // namespace

@@ -100,13 +100,15 @@ TEST_F(NavMeshBuild, SamplingHonoursTheStraightLineDistance) {
     }
 }
 
-TEST_F(NavMeshBuild, NonFiniteSamplePointIsRefusedWithAWarning) {
+TEST_F(NavMeshBuild, NonFiniteOrFarOutSamplePointIsRefusedWithAWarning) {
     ASSERT_TRUE(nav.Build(Testing::Floor()));
     LogCapture log;
     NavHit hit;
     EXPECT_FALSE(nav.SamplePosition({NaN, 0, 0}, hit, 5));
     EXPECT_FALSE(nav.SamplePosition({0, std::numeric_limits<float>::infinity(), 0}, hit, 5));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+    // Finite, but so far out that squared distances overflow.
+    EXPECT_FALSE(nav.SamplePosition({1e20f, 0, 0}, hit, std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
     EXPECT_TRUE(nav.SamplePosition({0, 0, 0}, hit, std::numeric_limits<float>::infinity()))
         << "an unbounded distance still finds the mesh";
 }
