@@ -29,6 +29,13 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     if (newParent == parent || newParent == this) return;
+    // A destroyed object is on its way out of the hierarchy; moving it, or anything under it,
+    // would keep freed memory in the tree.
+    if (IsDestroyed() || (newParent && newParent->IsDestroyed())) {
+        Log::Error("Cannot parent " + name + " under " + (newParent ? newParent->name : std::string("the root")) +
+                   ": " + (IsDestroyed() ? name : newParent->name) + " is destroyed");
+        return;
+    }
     for (const GameObject* p = newParent; p; p = p->parent) {
         if (p == this) {
             Log::Error("Cannot parent " + name + " under its own child " + newParent->name);

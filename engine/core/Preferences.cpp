@@ -57,9 +57,9 @@ void Preferences::Load() {
             aside += ".damaged-" + std::to_string(n);
         }
         fs::copy_file(file, aside, ec);
+        const std::string where = ec ? "could not be set aside (" + ec.message() + ")" : "set aside as " + aside.string();
         Log::Warning("Preferences file " + file.string() + " is damaged (" + std::to_string(damaged) +
-                     " unreadable lines); set aside as " + aside.string() + ", kept " + std::to_string(values.size()) +
-                     " entries");
+                     " unreadable lines); " + where + ", kept " + std::to_string(values.size()) + " entries");
         dirty = true;  // the next save writes a clean file
     }
 }

@@ -129,7 +129,10 @@ void World::Awaken(GameObject& root) {
 
 void World::Refresh(GameObject& o) {
     if (suspended > 0 || o.IsDestroyed()) return;
-    for (std::size_t i = 0; i < o.components.size(); ++i) RefreshComponent(*o.components[i]);
+    // Snapshots: an immediate destroy inside a call-back takes its component out of the list, and
+    // components added meanwhile were refreshed as they were attached.
+    const std::vector<Component*> own = o.components;
+    for (Component* c : own) RefreshComponent(*c);
     const std::vector<GameObject*> kids = o.children;
     for (GameObject* k : kids)
         if (!k->IsDestroyed() && k->parent == &o) Refresh(*k);

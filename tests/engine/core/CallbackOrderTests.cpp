@@ -137,6 +137,18 @@ TEST_F(CallbackOrder, ImmediateDestroyInsideCreationIsSafe) {
     EXPECT_EQ(journal.size(), 2u);
 }
 
+TEST_F(CallbackOrder, ComponentThatDestroysItselfAtCreationLeavesTheNextOneItsCallbacks) {
+    auto& o = t.world.CreateObject("Pair");
+    t.world.SuspendActivation();
+    auto& first = o.AddComponent<Recorder>();
+    first.label = "a";
+    first.onCreate = [](Recorder& self) { self.GetWorld().DestroyImmediate(self); };
+    o.AddComponent<Recorder>().label = "b";
+    t.world.ResumeActivation();
+    t.world.Awaken(o);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.destroy", "b.create", "b.enable"}));
+}
+
 TEST_F(CallbackOrder, DeactivatingParentDisablesChildrenAndReactivatingEnables) {
     auto& parent = t.world.CreateObject("P");
     auto& child = t.world.CreateObject("C", &parent);

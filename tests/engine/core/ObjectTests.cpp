@@ -174,6 +174,23 @@ TEST_F(Objects, ChildTransformFollowsParentAndReparentingKeepsWorldPose) {
     EXPECT_EQ(t.world.Roots().size(), 2u);
 }
 
+TEST_F(Objects, ReparentingToOrFromAnImmediatelyDestroyedObjectIsRefused) {
+    auto& live = t.world.CreateObject("live");
+    auto& gone = t.world.CreateObject("gone");
+    auto& orphan = t.world.CreateObject("orphan");
+    Ref<GameObject> o = orphan;
+    t.world.DestroyImmediate(gone);
+    LogCapture log;
+    // Its memory lasts to the end of the frame, so the call-back that destroyed it may still hold it.
+    gone.SetParent(&live);
+    orphan.SetParent(&gone);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    t.Frames(1);
+    EXPECT_TRUE(live.Children().empty());
+    EXPECT_TRUE(o) << "an object is not taken down by a parent it was refused";
+    EXPECT_EQ(t.world.Roots().size(), 2u);
+}
+
 TEST_F(Objects, SceneUnloadKeepsPersistentObjects) {
     auto& keep = t.world.CreateObject("keep");
     keep.SetPersistent(true);
