@@ -504,16 +504,25 @@ void World::Quit() {
 
 // ---------------------------------------------------------------- finding
 
-GameObject* World::Find(std::string_view name) const {
-    for (GameObject* o : FindObjectsOfType<GameObject>())
-        if (o->Name() == name) return o;
+GameObject* World::FindFirst(const std::function<bool(const GameObject&)>& match) const {
+    // Depth-first in hierarchy order, active objects only, stopping at the first match.
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->IsDestroyed() || !o->ActiveSelf()) continue;
+        if (match(*o)) return o;
+        stack.insert(stack.end(), o->Children().rbegin(), o->Children().rend());
+    }
     return nullptr;
 }
 
+GameObject* World::Find(std::string_view name) const {
+    return FindFirst([name](const GameObject& o) { return o.Name() == name; });
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-    for (GameObject* o : FindObjectsOfType<GameObject>())
-        if (o->CompareTag(tag)) return o;
-    return nullptr;
+    return FindFirst([tag](const GameObject& o) { return o.CompareTag(tag); });
 }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {

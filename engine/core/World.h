@@ -3,6 +3,7 @@
 // systems (physics, navigation, presentation...). The frame order is written down in
 // docs/engine.md and tested in tests/engine/core.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -139,6 +140,7 @@ private:
     void FreePending();
     template <class T>
     void Collect(GameObject* o, std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    GameObject* FindFirst(const std::function<bool(const GameObject&)>& match) const;
 
     std::uint32_t serial = 0;
     SlotTable<Object> objects;

@@ -2,8 +2,6 @@
 // Project settings, read from assets/project.json: layer names and which layers collide, the
 // physics step and gravity, whether queries hit triggers, the named input and the scene list.
 // A plain struct; what the file leaves out keeps the default written here.
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Input.h"
-#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsSettings.h"
 
