@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Curve.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -73,6 +74,7 @@ public:
     virtual void Field(std::string_view name, Quat& v) = 0;
     virtual void Field(std::string_view name, Color& v) = 0;
     virtual void Field(std::string_view name, Curve& v) = 0;
+    virtual void Field(std::string_view name, LayerMask& v) = 0;
     virtual void ReferenceField(std::string_view name, RefBase& ref, const RefType& type) = 0;
     virtual void AssetField(std::string_view name, std::shared_ptr<Asset>& asset, const AssetType& type) = 0;
     virtual void EventField(std::string_view name, SceneEventBase& event) = 0;

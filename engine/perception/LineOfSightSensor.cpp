@@ -21,20 +21,14 @@ Vec3 AimPoint(const Collider& c) {
     return c.GetTransform().TransformPoint(c.Center());
 }
 
-void MaskField(FieldVisitor& f, std::string_view name, std::uint32_t& mask) {
-    int bits = static_cast<int>(mask);
-    f.Field(name, bits);
-    mask = static_cast<std::uint32_t>(bits);
-}
-
 }  // namespace
 
 void LineOfSightSensor::Fields(FieldVisitor& f) {
     f.Field("range", range);
     f.Field("horizontalAngle", horizontalAngle);
     f.Field("verticalAngle", verticalAngle);
-    MaskField(f, "detectionLayers", detectionLayers);
-    MaskField(f, "obstructionLayers", obstructionLayers);
+    f.Field("detectionLayers", detectionLayers);
+    f.Field("obstructionLayers", obstructionLayers);
 }
 
 bool LineOfSightSensor::IsDetected(const GameObject& object) const {

@@ -32,8 +32,8 @@ public:
     float range = 10;
     float horizontalAngle = 90;   // the full width of the view, degrees
     float verticalAngle = 60;     // the full height of the view, degrees
-    std::uint32_t detectionLayers = LayerMask::All;
-    std::uint32_t obstructionLayers = PhysicsSettings::DefaultRaycastLayers;
+    LayerMask detectionLayers = LayerMask::All;
+    LayerMask obstructionLayers = PhysicsSettings::DefaultRaycastLayers;
     void Fields(FieldVisitor& f) override;
 
     // Whether the object (the owner of a detected collider) is among this frame's detections.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -17,13 +18,6 @@ enum class TriggerRule {
     Ignore,
     Collide,
 };
-
-namespace LayerMask {
-inline constexpr int LayerCount = 32;
-inline constexpr std::uint32_t All = 0xFFFFFFFFu;
-inline constexpr std::uint32_t Of(int layer) { return layer >= 0 && layer < LayerCount ? 1u << layer : 0u; }
-inline constexpr bool Contains(std::uint32_t mask, int layer) { return (mask & Of(layer)) != 0; }
-}  // namespace LayerMask
 
 struct PhysicsSettings {
     static constexpr int IgnoreRaycastLayer = 2;

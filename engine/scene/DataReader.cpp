@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneEvent.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/scene/ProjectSettings.h"
 
 namespace Engine::Data {
 
@@ -187,6 +188,25 @@ Curve ReadCurve(const Json& v, const Location& where) {
     return curve;
 }
 
+LayerMask ReadLayerMask(const Json& v, const Location& where, const ProjectSettings* project) {
+    if (v.is_array()) {
+        if (!project) Fail(where, "layer names are known only in scenes and prefabs: give the mask as a number");
+        LayerMask mask;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const Location at = where.Element(i);
+            const std::string name = ReadString(v[i], at);
+            const int layer = project->physics.NameToLayer(name);
+            if (layer < 0) Fail(at, "no layer is named " + Quoted(name));
+            mask.bits |= LayerMask::Of(layer);
+        }
+        return mask;
+    }
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= LayerMask::All)
+        return LayerMask(static_cast<std::uint32_t>(v.get<std::uint64_t>()));
+    if (v.is_number_integer()) Fail(where, "a layer mask is 0 to 4294967295");
+    Expected("a whole number or a list of layer names", v, where);
+}
+
 const Json& ExpectObject(const Json& v, const Location& where) {
     if (!v.is_object()) Expected("an object", v, where);
     return v;
@@ -231,8 +251,9 @@ GameObject& ObjectPaths::Find(std::string_view path, const Location& where) cons
 
 // ---------------------------------------------------------------- the field reader
 
-FieldReader::FieldReader(const Json& object, Location where, AssetDatabase& assets, const ObjectPaths* objects)
-    : assets(assets), objects(objects) {
+FieldReader::FieldReader(const Json& object, Location where, AssetDatabase& assets, const ObjectPaths* objects,
+                         const ProjectSettings* project)
+    : assets(assets), objects(objects), project(project) {
     ExpectObject(object, where);
     frames.push_back({&object, std::move(where), {}});
 }
@@ -276,6 +297,11 @@ void FieldReader::Field(std::string_view name, Vec2& v) { Read(name, v, ReadVec2
 void FieldReader::Field(std::string_view name, Vec3& v) { Read(name, v, ReadVec3); }
 void FieldReader::Field(std::string_view name, Color& v) { Read(name, v, ReadColor); }
 void FieldReader::Field(std::string_view name, Curve& v) { Read(name, v, ReadCurve); }
+
+void FieldReader::Field(std::string_view name, LayerMask& v) {
+    Location where;
+    if (const Json* value = Child(name, where)) v = ReadLayerMask(*value, where, project);
+}
 
 void FieldReader::Field(std::string_view name, Quat& v) {
     Location where;

@@ -65,6 +65,9 @@ const Json& ExpectArray(const Json& value, const Location& where);
 
 // A layer by index (0 to 31) or by its name in the project settings.
 int ReadLayer(const Json& value, const Location& where, const ProjectSettings& project);
+// A layer mask: its bits as a whole number (0 to 4294967295), or a list of layer names. Without
+// project settings (data assets) only the number form is known.
+LayerMask ReadLayerMask(const Json& value, const Location& where, const ProjectSettings* project);
 
 // Fails on the first key of an object outside the allowed ones.
 void OnlyKeys(const Json& object, std::initializer_list<std::string_view> allowed, const Location& where);
@@ -81,11 +84,12 @@ private:
 };
 
 // Fills fields from one JSON object. A key the data leaves out keeps the default; a key that no
-// field reads fails at Finish. Object references need paths (scenes and prefabs); data assets
-// have none, and may name only assets.
+// field reads fails at Finish. Object references need paths and layer names need the project
+// settings (scenes and prefabs); data assets have neither, and may name only assets.
 class FieldReader final : public FieldVisitor {
 public:
-    FieldReader(const Json& object, Location where, AssetDatabase& assets, const ObjectPaths* objects = nullptr);
+    FieldReader(const Json& object, Location where, AssetDatabase& assets, const ObjectPaths* objects = nullptr,
+                const ProjectSettings* project = nullptr);
 
     // Fails on keys that no field read.
     void Finish();
@@ -99,6 +103,7 @@ public:
     void Field(std::string_view name, Quat& v) override;
     void Field(std::string_view name, Color& v) override;
     void Field(std::string_view name, Curve& v) override;
+    void Field(std::string_view name, LayerMask& v) override;
     void ReferenceField(std::string_view name, RefBase& ref, const RefType& type) override;
     void AssetField(std::string_view name, std::shared_ptr<Asset>& asset, const AssetType& type) override;
     void EventField(std::string_view name, SceneEventBase& event) override;
@@ -127,6 +132,7 @@ private:
     std::vector<Frame> frames;
     AssetDatabase& assets;
     const ObjectPaths* objects;
+    const ProjectSettings* project;
 };
 
 // The readable name of a mangled type name.

@@ -37,7 +37,7 @@ std::vector<GameObject*> SceneBuilder::Build(const std::vector<const Json*>& obj
         // Paths are within the file: a prefab's start at its root, wherever it is placed.
         for (const Json* o : objects) Create(*o, parent, "", true);
         for (const PendingFields& p : pending) {
-            Data::FieldReader reader(*p.fields, p.where, assets, &paths);
+            Data::FieldReader reader(*p.fields, p.where, assets, &paths, &project);
             try {
                 p.component->Fields(reader);
             } catch (const Data::DataError&) {

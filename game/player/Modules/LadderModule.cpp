@@ -20,9 +20,7 @@ constexpr Vec3 Down{0, -1, 0};
 
 void LadderModule::Fields(FieldVisitor& f) {
     PlayerModule::Fields(f);
-    int mask = static_cast<int>(LadderLayerMask);
-    f.Field("LadderLayerMask", mask);
-    LadderLayerMask = static_cast<std::uint32_t>(mask);
+    f.Field("LadderLayerMask", LadderLayerMask);
     f.Field("ClimbSpeed", ClimbSpeed);
     f.Field("ClimbStepTimer", ClimbStepTimer);
     f.Field("GrabForceMultiplier", GrabForceMultiplier);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "game/player/PlayerModule.h"
@@ -22,7 +23,7 @@ public:
     static constexpr std::string_view TypeNameText = "LadderModule";
 
     // Layers of ladder colliders; none engages nothing.
-    std::uint32_t LadderLayerMask = 0;
+    Engine::LayerMask LadderLayerMask;
     // Metres per second.
     float ClimbSpeed = 3;
     // The climbing speed divided by this gives the steps per second.

@@ -29,6 +29,8 @@ TEST_F(SceneLoad, LevelGivesEachFieldItsValueAndLeavesTheRestAtDefaults) {
     ASSERT_EQ(door.swing.keys.size(), 2u);
     EXPECT_EQ(door.swing.keys[1].outTangent, 2);
     EXPECT_EQ(door.swing.postWrap, CurveWrap::PingPong);
+    EXPECT_EQ(door.blockers, LayerMask::Of(0) | LayerMask::Of(10));
+    EXPECT_EQ(door.seenBy, LayerMask::All);
     EXPECT_EQ(door.hinge.Get(), &s.Object("Level/Door/Hinge"));
     EXPECT_EQ(door.lever.Get(), s.Object("Level/Lever").GetComponent<Lever>());
 

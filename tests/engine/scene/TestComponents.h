@@ -53,6 +53,8 @@ public:
     Color tint;
     Rarity rarity = Rarity::Common;
     Curve swing{{0, 0, 0, 0}, {1, 1, 0, 0}};
+    LayerMask blockers = LayerMask::All;
+    LayerMask seenBy = LayerMask::All;
     Ref<GameObject> hinge;
     Ref<Lever> lever;
     int activations = 0;
@@ -68,6 +70,8 @@ public:
         f.Field("tint", tint);
         f.Field("rarity", rarity);
         f.Field("swing", swing);
+        f.Field("blockers", blockers);
+        f.Field("seenBy", seenBy);
         f.Field("hinge", hinge);
         f.Field("lever", lever);
     }
