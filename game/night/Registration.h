@@ -3,10 +3,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/night/AudioManager.h"
 #include "game/night/DifficultyManager.h"
+#include "game/night/GameManager.h"
 #include "game/night/PlushSpawnManager.h"
 
 inline void RegisterNightComponents(Engine::ComponentRegistry& components) {
     components.Register<DifficultyManager>("DifficultyManager");
     components.Register<AudioManager>("AudioManager");
+    components.Register<GameManager>("GameManager");
     components.Register<PlushSpawnManager>("PlushSpawnManager");
 }
