@@ -120,7 +120,7 @@ void GameManager::StartNight() {
         StartRoutine(TRexIntroSequence());
         return;
     }
-    SpawnNightDolls();
+    if (PlushSpawnManager* spawner = plushSpawnManager.Get()) spawner->SpawnDocuments();
     SpawnNewEnemy();
     ApplyNightlyToggles();
     PlayNightStartClip();
@@ -208,7 +208,7 @@ Routine GameManager::TRexIntroSequence() {
     co_await Wait::Seconds(1);
 
     if (Timeline* cutscene = tRexIntroCutscene.Get()) cutscene->Owner().SetActive(false);
-    SpawnNightDolls();
+    if (PlushSpawnManager* spawner = plushSpawnManager.Get()) spawner->SpawnDocuments();
     if (tRexEnemyIndex >= 0 && tRexEnemyIndex < static_cast<int>(sceneEnemies.size()))
         if (BaseDinoAI* trex = sceneEnemies[static_cast<std::size_t>(tRexEnemyIndex)].Get()) ActivateEnemy(*trex);
     ApplyNightlyToggles();
@@ -248,8 +248,6 @@ void GameManager::OnNightCompleted() {
         nightRoutine.Clear();
     }
 }
-
-void GameManager::SpawnNightDolls() {}
 
 void GameManager::ForceNextNight() {}
 
@@ -427,6 +425,7 @@ void GameManager::Fields(FieldVisitor& f) {
     f.Field("announcementDuration", announcementDuration);
     f.Field("nightDuration", nightDuration);
     f.Field("hoursInNight", hoursInNight);
+    f.Field("plushSpawnManager", plushSpawnManager);
     f.Field("playerResetPosition", playerResetPosition);
     f.Field("playerController", playerController);
     f.Field("nightlyItems", nightlyItems);

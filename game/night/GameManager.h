@@ -23,6 +23,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/ai/BaseDinoAI.h"
 #include "game/night/AudioManager.h"
+#include "game/night/PlushSpawnManager.h"
 #include "game/player/Player.h"
 
 // A scene object switched on and off by night number.
@@ -154,9 +155,6 @@ private:
     void DespawnAllEnemies();
     Engine::Routine WaitForJumpscare(Engine::Ref<Engine::Timeline> timeline, Engine::Ref<Engine::GameObject> parent);
 
-    // The night's dolls, once the doll spawner is part of the night.
-    void SpawnNightDolls();
-
     Engine::Ref<Engine::Text> dolls;
     Engine::Ref<Engine::Text> hourTMP;
     Engine::Ref<Engine::Text> nightTMP;
@@ -168,6 +166,7 @@ private:
     float announcementDuration = 1.2f;   // seconds the end-of-night announcement stays
     float nightDuration = 120;           // seconds of scaled time
     int hoursInNight = 6;
+    Engine::Ref<PlushSpawnManager> plushSpawnManager;
     Engine::Ref<Engine::GameObject> playerResetPosition;
     Engine::Ref<Strider::Player> playerController;
     std::vector<NightlyObject> nightlyItems;
