@@ -24,6 +24,7 @@
 #include "game/night/Registration.h"
 #include "game/player/Registration.h"
 #include "game/player/TouchInput.h"
+#include "game/props/Registration.h"
 
 void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatabase& assets) {
     Engine::RegisterPhysics(components, assets);
@@ -36,6 +37,7 @@ void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatab
     Engine::RegisterUi(components, assets);
     RegisterNightComponents(components);
     RegisterAdsComponents(components);
+    RegisterPropsComponents(components);
     Strider::RegisterPlayerComponents(components);
     Strider::RegisterPlayerAssets(assets);
 }
