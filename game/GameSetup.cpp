@@ -43,7 +43,7 @@ void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatab
 }
 
 void AddGameSystems(Engine::World& world, Engine::AssetDatabase& assets, const Engine::ComponentRegistry& components,
-                    const Engine::ProjectSettings& project) {
+                    const Engine::ProjectSettings& project, std::unique_ptr<Engine::AudioBackend> audio) {
     auto& physics = world.AddSystem<Engine::PhysicsWorld>(project.physics);
     auto& navigation = world.AddSystem<Engine::NavigationSystem>();
     world.AddSystem<Strider::TouchInput>();
@@ -52,7 +52,7 @@ void AddGameSystems(Engine::World& world, Engine::AssetDatabase& assets, const E
     scenes.sceneLoaded.Subscribe([&physics, &navigation](const std::string&) {
         navigation.Build(Engine::CollectStaticGeometry(physics));
     });
-    world.AddSystem<Engine::AudioSystem>();
+    world.AddSystem<Engine::AudioSystem>(std::move(audio));
     world.AddSystem<Engine::Ads::AdMediation>();
     world.AddSystem<Engine::LocalNotifications>();
     world.AddSystem<Engine::RatePrompt>();

@@ -3,7 +3,8 @@
 # the exact line to run and stops.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libsdl2-dev libopenal-dev libstb-dev)
+  libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libsdl2-dev libopenal-dev libstb-dev
+  libgl-dev libgl1-mesa-dri xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,7 +3,9 @@
 // ({"color": [r, g, b, a], "mainTexture": "Textures/Skin.png"}).
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -16,6 +18,8 @@ inline void RegisterRender(ComponentRegistry& components, AssetDatabase& assets)
     components.Register<MeshRenderer>("MeshRenderer");
     components.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     components.Register<ParticleSystem>("ParticleSystem");
+    components.Register<MeshFilter>("MeshFilter");
+    components.Register<RenderEnvironment>("RenderEnvironment");
     assets.RegisterDataAsset<Material>();
 }
 
