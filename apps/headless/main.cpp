@@ -1,11 +1,11 @@
-// Headless runner: steps the world at a fixed real frame time with a seed and an input script,
-// so runs repeat; the log goes to standard output.
+// Headless runner: plays the game without a display, from the project's first scene or the one
+// named, with an input script; the log and the game's trace go to standard output.
 //
 //     vigil_headless [--scene NAME] [--frames N] [--seed S] [--input FILE] [--dt SECONDS] [--assets DIR] [--data DIR]
 //
-// Without --scene it runs the project's first scene, or an empty world when the project lists none.
 // --data names the folder of the stored preferences (the user's data folder otherwise), so that a
-// run can start from nothing stored.
+// run can start from nothing stored. Exits with 1 when the project, the script or the scene cannot
+// be loaded, 2 for bad options, 3 when the run wrote an error line.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,22 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameSetup.h"
-#include "engine/core/World.h"
-#include "engine/scene/InputScript.h"
-#include "engine/scene/SceneManager.h"
+#include "apps/headless/Runner.h"
+#include "engine/core/Log.h"
 
 namespace {
-
-struct Options {
-    std::string scene;
-    int frames = 120;
-    std::uint64_t seed = 1;
-    std::string input;
-    float dt = 1.0f / 60.0f;
-    std::string assets = VIGIL_ASSETS_DIR;
-    std::string data;
-};
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -37,8 +25,9 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::optional<Options> ParseOptions(int argc, char** argv) {
-    Options o;
+std::optional<RunOptions> ParseOptions(int argc, char** argv) {
+    RunOptions o;
+    o.assets = VIGIL_ASSETS_DIR;
     for (int i = 1; i < argc; i += 2) {
         const std::string_view flag = argv[i];
         if (i + 1 >= argc) {
@@ -79,54 +68,13 @@ void LogToStandardOutput() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = ParseOptions(argc, argv);
+    const std::optional<RunOptions> options = ParseOptions(argc, argv);
     if (!options) {
         std::cerr << "usage: vigil_headless [--scene NAME] [--frames N] [--seed S] [--input FILE] [--dt SECONDS]"
                      " [--assets DIR] [--data DIR]\n";
         return 2;
     }
     LogToStandardOutput();
-
-    const std::filesystem::path assetsFolder = options->assets;
-    const std::optional<Engine::ProjectSettings> project = Engine::ProjectSettings::Load(assetsFolder / "project.json");
-    if (!project) return 1;
-    std::optional<Engine::InputScript> script;
-    if (!options->input.empty()) {
-        script = Engine::InputScript::Load(options->input);
-        if (!script) return 1;
-    }
-
-    Engine::AssetDatabase assets(assetsFolder);
-    Engine::ComponentRegistry components;
-    RegisterGameTypes(components, assets);
-
-    Engine::WorldSettings settings;
-    project->ApplyTo(settings);
-    settings.seed = options->seed;
-    settings.dataFolder = options->data;
-    Engine::World world(settings);
-    AddGameSystems(world, assets, components, *project);
-    Engine::SceneManager* scenes = world.GetSystem<Engine::SceneManager>();
-    if (!scenes) {
-        Engine::Log::Error("The game's setup adds no scene manager");
-        return 1;
-    }
-
-    const std::string first = !options->scene.empty() ? options->scene
-                              : project->scenes.empty() ? std::string()
-                                                        : project->scenes.front().name;
-    if (!first.empty() && !scenes->LoadSceneNow(first)) return 1;
-    world.SetFocus(true);
-
-    int frame = 0;
-    for (; frame < options->frames && !world.GetApplication().QuitRequested(); ++frame) {
-        if (script) script->Apply(world.GetInput(), static_cast<double>(frame) * options->dt);
-        world.Step(options->dt);
-    }
-    world.Quit();
-
-    const std::size_t objects = world.FindObjectsOfType<Engine::GameObject>(true).size();
-    std::cout << "ran " << frame << " frames of " << (scenes->ActiveScene().empty() ? "no scene" : scenes->ActiveScene())
-              << ", game time " << Engine::FormatNumber(world.GetTime().GameTime()) << " s, " << objects << " objects\n";
-    return 0;
+    const RunResult result = RunGame(*options);
+    return !result.loaded ? 1 : result.errorLines > 0 ? 3 : 0;
 }

@@ -268,6 +268,13 @@ void AdMediation::CloseAd() {
     Queue(0, [this, ad, which] { EndView(ad, which, false); });
 }
 
+void AdMediation::FinishAd() {
+    auto ad = showing.lock();
+    if (!ad) return;
+    const std::uint64_t which = view;
+    Queue(0, [this, ad, which] { EndView(ad, which, true); });
+}
+
 void AdMediation::ClickAd() {
     auto ad = showing.lock();
     if (!ad) return;

@@ -158,6 +158,8 @@ public:
     const FullScreenAd* Showing() const { return showing.lock().get(); }
     // The player dismisses the ad on screen now: a rewarded ad closed this way pays nothing.
     void CloseAd();
+    // The player watches the ad on screen to its end now: a rewarded ad pays out, then closes.
+    void FinishAd();
     // The player taps the ad on screen.
     void ClickAd();
     // The player taps a visible banner: it expands, leaves the application, and collapses when

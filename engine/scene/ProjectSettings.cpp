@@ -90,7 +90,7 @@ SceneEntry ReadScene(const Json& v, const Location& at) {
 
 void ReadProject(ProjectSettings& s, const Json& root, const Location& at) {
     Data::ExpectObject(root, at);
-    Data::OnlyKeys(root, {"layers", "time", "physics", "input", "scenes"}, at);
+    Data::OnlyKeys(root, {"layers", "time", "physics", "input", "scenes", "ui"}, at);
 
     if (root.contains("layers")) {
         const Location layersAt = at.Field("layers");
@@ -132,6 +132,14 @@ void ReadProject(ProjectSettings& s, const Json& root, const Location& at) {
         Data::OnlyKeys(input, {"axes", "buttons"}, inputAt);
         if (input.contains("axes")) s.input.axes = ReadNamedList(input["axes"], inputAt.Field("axes"), ReadAxis);
         if (input.contains("buttons")) s.input.buttons = ReadNamedList(input["buttons"], inputAt.Field("buttons"), ReadButton);
+    }
+    if (root.contains("ui")) {
+        const Location uiAt = at.Field("ui");
+        const Json& ui = Data::ExpectObject(root["ui"], uiAt);
+        Data::OnlyKeys(ui, {"referenceResolution"}, uiAt);
+        Optional(ui, "referenceResolution", uiAt, s.ui.referenceResolution, Data::ReadVec2);
+        if (!(s.ui.referenceResolution.x > 0 && s.ui.referenceResolution.y > 0))
+            Data::Fail(uiAt.Field("referenceResolution"), "both sides must be above 0");
     }
     if (root.contains("scenes")) s.scenes = ReadNamedList(root["scenes"], at.Field("scenes"), ReadScene);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Project settings, read from assets/project.json: layer names and which layers collide, the
-// physics step and gravity, whether queries hit triggers, the named input and the scene list.
+// physics step and gravity, whether queries hit triggers, the named input, the scene list and the
+// UI's reference resolution.
 // A plain struct; what the file leaves out keeps the default written here.
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/ui/Layout.h"
 
 namespace Engine {
 
@@ -29,6 +31,7 @@ struct ProjectSettings {
     TimeSettings time;                  // the physics step and the frame-time clamp
     InputSettings input = InputSettings::Defaults();
     std::vector<SceneEntry> scenes;     // the first one starts the game
+    UiSettings ui;                      // the screen the UI is laid out for
 
     const SceneEntry* FindScene(std::string_view name) const;
     // Copies the time and input parts into the settings a world is made with.

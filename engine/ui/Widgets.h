@@ -17,15 +17,22 @@
 
 namespace Engine {
 
+// Where a text sits in its rectangle; scene data gives the number.
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
 // A text label. The component's own switch shows and hides it.
 class Text : public Component {
 public:
     std::string text;
     Color color;
+    float fontSize = 36;   // in pixels of the reference resolution
+    TextAlignment alignment = TextAlignment::MiddleCenter;
 
     void Fields(FieldVisitor& f) override {
         f.Field("text", text);
         f.Field("color", color);
+        f.Field("fontSize", fontSize);
+        f.Field("alignment", alignment);
     }
 };
 

@@ -141,6 +141,17 @@ TEST_F(AdsTest, RewardedViewClosedEarlyPaysNothing) {
     EXPECT_NE(texts.back().find("placementName: Revive"), std::string::npos);
 }
 
+TEST_F(AdsTest, RewardedViewWatchedToItsEndNowPaysAtOnce) {
+    auto ad = ReadyRewarded();
+    ad->ShowAd();
+    t.Frames(2);
+    sdk->FinishAd();
+    t.Frames(1);
+    EXPECT_EQ(journal, (Journal{"blur", "displayed", "impression", "rewarded Reward 1", "closed", "focus"}));
+    Seconds(sdk->Settings().viewSeconds);
+    EXPECT_EQ(journal.size(), 6u) << "the view's own end finds it over";
+}
+
 TEST_F(AdsTest, ViewsRunInRealTimeAtTimeScaleZero) {
     auto ad = ReadyRewarded();
     t.world.GetTime().SetTimeScale(0);

@@ -32,7 +32,7 @@ struct SandboxWorld {
 
     // One frame, with the script's input for its start time.
     void Step() {
-        script.Apply(t.world.GetInput(), frame * kFrame);
+        script.Apply(t.world, frame * kFrame);
         t.world.Step(kFrame);
         ++frame;
     }
