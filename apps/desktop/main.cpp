@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
                         world.GetInput().SetTouches(fingers.Take());
                         if (script) {
                             const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                            script->Apply(world.GetInput(), elapsed);
+                            script->Apply(world, elapsed, project->ui);
                         }
 
                         // The cursor is held while the game asks for it and the player can look.
