@@ -21,6 +21,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Registration.h"
 #include "game/ads/Registration.h"
+#include "game/ai/Registration.h"
 #include "game/night/Registration.h"
 #include "game/player/Registration.h"
 #include "game/player/TouchInput.h"
@@ -37,6 +38,7 @@ void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatab
     Engine::RegisterUi(components, assets);
     RegisterNightComponents(components);
     RegisterAdsComponents(components);
+    RegisterAiComponents(components);
     RegisterPropsComponents(components);
     Strider::RegisterPlayerComponents(components);
     Strider::RegisterPlayerAssets(assets);
