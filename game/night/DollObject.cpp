@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
+#include "game/night/GameManager.h"
 #include "game/night/PlushSpawnManager.h"
 
 using namespace Engine;
@@ -21,6 +22,12 @@ AudioSource& DollObject::Source() {
 
 void DollObject::Interaction() {
     if (collected) return;
+    // Outside a night nothing may be collected; the doll stays for a later try.
+    GameManager* night = GameManager::Instance().Get();
+    if (!night) {
+        Log::Warning("[DollObject] GameManager.Instance was null!");
+        return;
+    }
     collected = true;
 
     Preferences& prefs = GetWorld().GetPreferences();
@@ -33,6 +40,8 @@ void DollObject::Interaction() {
     }
     if (collectSound) Source().PlayOneShot(collectSound);
     StartRoutine(DestroyAfterSound());
+    // Every doll picked up counts toward the night's quota, owned before or not.
+    night->Collect();
 }
 
 Routine DollObject::DestroyAfterSound() {

@@ -1,8 +1,9 @@
 #pragma once
-// A collectible doll. The look ray's "Interaction" picks it up: a doll not owned yet is stored
-// under its own key for good (a legendary one also puts the spawner's pity chance back to its
-// base), its sound plays, and it vanishes at once and is destroyed when the sound has ended.
-// An owned doll is still picked up, but changes nothing stored.
+// A collectible doll. The look ray's "Interaction" picks it up while a night manager is present:
+// a doll not owned yet is stored under its own key for good (a legendary one also puts the
+// spawner's pity chance back to its base), its sound plays, it vanishes at once and is destroyed
+// when the sound has ended, and it counts once toward the night's quota. An owned doll is still
+// picked up and counted, but changes nothing stored.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
-// Picking up a doll: what is stored and when, the legendary pity reset, an owned doll picked up
-// again, and the doll vanishing at once and going away when its sound has ended.
+// Picking up a doll: only with a night manager present, what is stored and when, the legendary
+// pity reset, the count toward the night's quota, an owned doll picked up again, and the doll
+// vanishing at once and going away when its sound has ended.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,12 +13,20 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "game/night/DollObject.h"
+#include "game/night/GameManager.h"
 #include "game/night/PlushSpawnManager.h"
 #include "support/TestWorld.h"
 
 using namespace Engine;
 
 namespace {
+
+// A night manager that is present but never starts a night, so that only the dolls count.
+GameManager& NightManager(Testing::TestWorld& w) {
+    GameManager& night = w.world.CreateObject("Night").AddComponent<GameManager>();
+    night.SetEnabled(false);
+    return night;
+}
 
 class DollTest : public ::testing::Test {
 protected:
@@ -27,6 +36,7 @@ protected:
         backend = recorder.get();
         t.world.AddSystem<AudioSystem>(std::move(recorder));
         t.world.AddSystem<PhysicsWorld>();
+        night = &NightManager(t);
     }
 
     DollObject& Doll(const std::string& key, RarityType rarity = RarityType::Common, bool withSound = true) {
@@ -59,6 +69,7 @@ protected:
     AssetDatabase assets;
     ComponentRegistry components;
     NullAudioBackend* backend = nullptr;
+    GameManager* night = nullptr;
 };
 
 TEST_F(DollTest, NewDollIsStoredAndVanishesAtOnceThenGoesWhenItsSoundEnds) {
@@ -76,6 +87,7 @@ TEST_F(DollTest, NewDollIsStoredAndVanishesAtOnceThenGoesWhenItsSoundEnds) {
     ASSERT_EQ(backend->Started().size(), 1u);
     EXPECT_EQ(backend->Started()[0].clip, "collect");
     EXPECT_TRUE(backend->Started()[0].oneShot);
+    EXPECT_EQ(night->dollsCollected, 1);
 
     // 0.4 s of sound at 60 frames a second.
     const int frames = FramesUntilGone(t, o);
@@ -105,6 +117,8 @@ TEST_F(DollTest, WhatAPickUpStoresAndWhetherItResetsThePity) {
          "Collected and saved document: Dragon", 12},
         {"new epic", "Owl", RarityType::Epic, false, true, 12, "Collected and saved document: Owl", 12},
     };
+    // Each case has a world of its own, whose night manager claims the slot.
+    t.world.DestroyImmediate(night->Owner());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Testing::TestWorld w;
@@ -113,6 +127,7 @@ TEST_F(DollTest, WhatAPickUpStoresAndWhetherItResetsThePity) {
         if (c.owned) prefs.SetInt(c.key, 1);
         prefs.Save();
         if (c.spawner) w.world.CreateObject("Dolls").AddComponent<PlushSpawnManager>();
+        const Ref<GameManager> counter = NightManager(w);
         GameObject& o = w.world.CreateObject("Doll");
         DollObject& doll = o.AddComponent<DollObject>();
         doll.documentName = c.key;
@@ -127,6 +142,8 @@ TEST_F(DollTest, WhatAPickUpStoresAndWhetherItResetsThePity) {
         Preferences saved(prefs.File());
         EXPECT_EQ(saved.GetFloat("LegendaryPityChance"), c.chanceAfter);
         EXPECT_EQ(saved.HasKey(c.key), c.owned || !c.key.empty());
+        ASSERT_TRUE(counter);
+        EXPECT_EQ(counter->dollsCollected, 1) << "counted all the same";
         EXPECT_EQ(FramesUntilGone(w, o), 1) << "picked up all the same";
     }
 }
@@ -143,6 +160,7 @@ TEST_F(DollTest, SecondCopyOfAnOwnedDollIsPickedUpButStoresNothing) {
     EXPECT_FALSE(t.world.GetPreferences().Dirty());
     EXPECT_EQ(backend->Started().size(), 1u);
     EXPECT_FALSE(o->GetComponent<MeshRenderer>()->Enabled());
+    EXPECT_EQ(night->dollsCollected, 1);
     EXPECT_GT(FramesUntilGone(t, o), 1);
 }
 
@@ -156,6 +174,32 @@ TEST_F(DollTest, SecondInteractionWhileItsSoundPlaysChangesNothing) {
     o->SendMessage("Interaction");
     EXPECT_EQ(backend->Started().size(), 1u);
     EXPECT_FALSE(t.world.GetPreferences().HasKey("Bunny"));
+    EXPECT_EQ(night->dollsCollected, 1);
+}
+
+TEST_F(DollTest, WithoutANightManagerTheDollStaysAndNothingIsStored) {
+    DollObject& doll = Doll("Bunny");
+    t.Frames(1);
+    t.world.Destroy(night->Owner());
+    t.Frames(1);
+    const Ref<GameObject> o = doll.Owner();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        LogCapture log;
+        o->SendMessage("Interaction");
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+        EXPECT_EQ(log.Entries()[0].text, "[DollObject] GameManager.Instance was null!");
+    }
+    EXPECT_FALSE(Saved("Bunny"));
+    EXPECT_TRUE(backend->Started().empty());
+    EXPECT_TRUE(o->GetComponent<MeshRenderer>()->Enabled());
+    EXPECT_EQ(FramesUntilGone(t, o, 30), -1);
+
+    // A night manager that comes later finds the doll collectable.
+    GameManager& later = NightManager(t);
+    o->SendMessage("Interaction");
+    EXPECT_EQ(Saved("Bunny"), 1.0f);
+    EXPECT_EQ(later.dollsCollected, 1);
 }
 
 TEST_F(DollTest, AudioSourceIsTakenOrAddedAtTheFirstFrame) {
