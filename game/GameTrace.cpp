@@ -1,6 +1,7 @@
 #include "game/GameTrace.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -64,8 +65,9 @@ std::string LabelText(Component* c, std::string_view field) {
     if (!c) return {};
     FieldProbe probe(field);
     c->Fields(probe);
+    // Hidden labels count too: the night card's text names the night after the card has gone.
     const Text* label = dynamic_cast<Text*>(probe.target);
-    return label && label->IsActiveAndEnabled() ? label->text : std::string();
+    return label ? label->text : std::string();
 }
 
 // What the game's own components show: the night manager's labels.
@@ -157,7 +159,8 @@ void GameTrace::OnEndOfFrame() {
     untilNext -= world.GetTime().UnscaledDeltaTime();
     if (untilNext > 0) return;
     untilNext += interval;
-    std::string line = "trace " + FormatNumber(world.GetTime().RealTime());
+    // Milliseconds are enough, and keep the sums of frame times from showing their rounding.
+    std::string line = "trace " + FormatNumber(std::round(world.GetTime().RealTime() * 1000) / 1000);
     for (const auto& [name, value] : Fields()) line += " | " + name + " " + value;
     Log::Info(line);
 }

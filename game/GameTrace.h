@@ -7,7 +7,7 @@
 // the scene is left out, so the trace of any scene shows what that scene has: the game's own
 // fields are read through the components' serialized fields (a label a manager names, an enemy's
 // state), by their registered type names, and need no link to those components' code.
-// Panels are the objects with a RectTransform whose names end in "Panel", shown when active (and
+// The night manager's labels count whether shown or not. Panels are the objects with a RectTransform whose names end in "Panel", shown when active (and
 // not faded out by a canvas group of their own).
 #include <map>
 #include <string>

@@ -1,0 +1,442 @@
+#!/usr/bin/env python3
+"""Writes the game's scenes and the level's data into assets/.
+
+    python3 tools/make_scenes.py [assets folder]
+
+The night level "Gameplay" is too long to write by hand: a terrain with grass, dirt and gravel
+layers, three houses with doors (one locked by two levers), a ladder tower, a swinging platform,
+crates, doll markers, predator spawn points, the player and the HUD. The output is the same on
+every run; edit this script, run it, and commit both.
+"""
+import json
+import math
+import sys
+from pathlib import Path
+
+ASSETS = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets"
+LEVEL = "scenes/gameplay"          # the level's own data assets
+SCREEN = (1920, 1080)              # the project's reference resolution
+
+LAYER_PLAYER = "Player"
+LAYER_INTERACTABLE = "Interactable"
+LAYER_LADDER = "Ladder"
+
+
+# ---------------------------------------------------------------- helpers
+
+def obj(name, components=(), children=(), position=None, rotation=None, scale=None, tag=None, layer=None, active=True):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if not active:
+        o["active"] = False
+    t = {}
+    if position is not None:
+        t["position"] = [round(v, 3) for v in position]
+    if rotation is not None:
+        t["rotation"] = list(rotation)
+    if scale is not None:
+        t["scale"] = list(scale)
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_name, enabled=True, **fields):
+    c = {"type": type_name}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def box(size, material=None, trigger=False):
+    out = [comp("BoxCollider", size=list(size), **({"isTrigger": True} if trigger else {}))]
+    if material:
+        out.append(comp("MeshRenderer", sharedMaterials=[f"{LEVEL}/{material}.json"]))
+    return out
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, offset_min=(0, 0), offset_max=(0, 0)):
+    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max or anchor_min),
+                offsetMin=list(offset_min), offsetMax=list(offset_max))
+
+
+def centred(anchor, size, at=(0, 0)):
+    """A rectangle of `size` pixels whose middle sits `at` pixels from the anchor point."""
+    w, h = size
+    return rect(anchor, anchor, (at[0] - w / 2, at[1] - h / 2), (at[0] + w / 2, at[1] + h / 2))
+
+
+FULL = dict(anchor_min=(0, 0), anchor_max=(1, 1))
+
+
+def label(name, text, layout, size=36, alignment=4, term=None, active=True, color=(1, 1, 1)):
+    comps = [layout, comp("Text", text=text, fontSize=size, alignment=alignment, color=list(color))]
+    if term:
+        comps.append(comp("LocalizedText", term=term))
+    return obj(name, comps, active=active)
+
+
+def button(name, layout, text, on_click=(), term=None, active=True, interactable=True, size=36):
+    fields = {"onClick": list(on_click)}
+    if not interactable:
+        fields["interactable"] = False
+    return obj(name, [layout, comp("Image", color=[0.15, 0.15, 0.18, 0.9]), comp("Button", **fields)],
+               [label("Label", text, rect(**FULL), size=size, term=term)], active=active)
+
+
+def bind(target, handler, component=None, argument=None, event_value=False):
+    b = {"target": {"path": target, "component": component} if component else target, "handler": handler}
+    if argument is not None:
+        b["argument"] = argument
+    if event_value:
+        b["eventValue"] = True
+    return b
+
+
+def write_json(path, data, header):
+    path = ASSETS / path
+    path.parent.mkdir(parents=True, exist_ok=True)
+    text = json.dumps(data, indent=1, ensure_ascii=False)
+    path.write_text("// " + "\n// ".join(header.splitlines()) + "\n// Written by tools/make_scenes.py; edit the script, not this file.\n" + text + "\n")
+
+
+# ---------------------------------------------------------------- level data assets
+
+TERRAIN_SIZE = 96        # metres along x and z, centred on the origin
+TERRAIN_HEIGHT = 8       # metres of the height scale
+HEIGHT_GRID = 33
+ALPHA_GRID = 32
+
+
+def ground_height(x, z):
+    """Flat where the houses stand, rising in low hills toward the edges."""
+    r = max(abs(x), abs(z)) / (TERRAIN_SIZE / 2)
+    rim = max(0.0, (r - 0.75) / 0.25)
+    return 0.0 + 3.0 * rim * rim * (0.6 + 0.4 * math.sin(x * 0.21) * math.cos(z * 0.17))
+
+
+def surface_weights(x, z):
+    """(grass, dirt, gravel): gravel paths between the houses, dirt around them, grass elsewhere."""
+    on_path = abs(x) < 2.0 or abs(z - 2) < 1.6
+    near_house = any(abs(x - hx) < hw / 2 + 2.5 and abs(z - hz) < hd / 2 + 2.5 for hx, hz, hw, hd, _ in HOUSES)
+    if on_path:
+        return (0.0, 0.2, 0.8)
+    if near_house:
+        return (0.3, 0.7, 0.0)
+    return (1.0, 0.0, 0.0)
+
+
+def terrain():
+    half = TERRAIN_SIZE / 2
+    heights = []
+    for row in range(HEIGHT_GRID):
+        z = -half + TERRAIN_SIZE * row / (HEIGHT_GRID - 1)
+        for col in range(HEIGHT_GRID):
+            x = -half + TERRAIN_SIZE * col / (HEIGHT_GRID - 1)
+            heights.append(round(ground_height(x, z) / TERRAIN_HEIGHT, 4))
+    alpha = []
+    for row in range(ALPHA_GRID):
+        z = -half + TERRAIN_SIZE * (row + 0.5) / ALPHA_GRID
+        for col in range(ALPHA_GRID):
+            x = -half + TERRAIN_SIZE * (col + 0.5) / ALPHA_GRID
+            alpha.extend(surface_weights(x, z))
+    return {
+        "heightmapWidth": HEIGHT_GRID, "heightmapHeight": HEIGHT_GRID, "heights": heights,
+        "size": [TERRAIN_SIZE, TERRAIN_HEIGHT, TERRAIN_SIZE],
+        "layers": [{"texture": "textures/grass.png"}, {"texture": "textures/dirt.png"}, {"texture": "textures/gravel.png"}],
+        "alphamapWidth": ALPHA_GRID, "alphamapHeight": ALPHA_GRID, "alphamap": alpha,
+    }
+
+
+MATERIALS = {
+    "wood": {"color": [0.55, 0.38, 0.22], "mainTexture": "textures/planks.png"},
+    "plaster": {"color": [0.62, 0.6, 0.55], "mainTexture": "textures/plaster.png"},
+    "roof": {"color": [0.3, 0.18, 0.14], "mainTexture": "textures/shingles.png"},
+    "metal": {"color": [0.45, 0.47, 0.5], "mainTexture": "textures/metal.png"},
+    "stone": {"color": [0.5, 0.5, 0.5], "mainTexture": "textures/stone.png"},
+    "doll": {"color": [0.9, 0.7, 0.75], "mainTexture": "textures/doll.png"},
+}
+
+
+def footsteps():
+    steps = ["audio/footstep_default_1.wav", "audio/footstep_default_2.wav", "audio/footstep_default_3.wav"]
+    common = {"jumpingClips": ["audio/jump.wav"], "landingClips": ["audio/land.wav"]}
+    return {
+        "defaultFootstepsName": "Default",
+        "footsteps": [
+            {"name": "Grass", "linkedTextures": ["textures/grass.png"], "footstepClips": steps[:2], "minPitch": 1.1, "maxPitch": 1.2, **common},
+            {"name": "Dirt", "linkedTextures": ["textures/dirt.png"], "footstepClips": steps[1:], "minPitch": 0.75, "maxPitch": 0.85, **common},
+            {"name": "Gravel", "linkedTextures": ["textures/gravel.png"], "footstepClips": steps, "minPitch": 0.9, "maxPitch": 1.0, **common},
+            {"name": "Wood", "linkedMaterials": [f"{LEVEL}/wood.json"], "footstepClips": ["audio/footstep_wood_1.wav", "audio/footstep_wood_2.wav"], **common},
+            {"name": "Metal", "linkedMaterials": [f"{LEVEL}/metal.json"], "footstepClips": ["audio/ladder_step_1.wav", "audio/ladder_step_2.wav"], **common},
+            {"name": "Stone", "linkedMaterials": [f"{LEVEL}/stone.json"], "footstepClips": steps, "minPitch": 0.85, "maxPitch": 0.95, **common},
+            {"name": "Default", "footstepClips": steps, **common},
+        ],
+    }
+
+
+# ---------------------------------------------------------------- the level
+
+# (x, z, width along x, depth along z, name): each house has its door in the middle of its south wall.
+HOUSES = [
+    (-16, 4, 9, 7, "Farmhouse"),
+    (16, 6, 8, 6, "Barn"),
+    (0, 24, 6, 5, "Shed"),
+]
+WALL = 0.2
+WALL_HEIGHT = 3
+DOOR_WIDTH = 1.4
+DOOR_HEIGHT = 2.2
+
+
+def house(x, z, w, d, name):
+    walls = []
+    # North, east and west walls whole; the south wall in two pieces around the door and a lintel.
+    walls.append(obj("North Wall", box((w, WALL_HEIGHT, WALL), "plaster"), position=(0, WALL_HEIGHT / 2, d / 2)))
+    walls.append(obj("East Wall", box((WALL, WALL_HEIGHT, d), "plaster"), position=(w / 2, WALL_HEIGHT / 2, 0)))
+    walls.append(obj("West Wall", box((WALL, WALL_HEIGHT, d), "plaster"), position=(-w / 2, WALL_HEIGHT / 2, 0)))
+    side = (w - DOOR_WIDTH) / 2
+    walls.append(obj("South Wall Left", box((side, WALL_HEIGHT, WALL), "plaster"), position=(-(DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, -d / 2)))
+    walls.append(obj("South Wall Right", box((side, WALL_HEIGHT, WALL), "plaster"), position=((DOOR_WIDTH + side) / 2, WALL_HEIGHT / 2, -d / 2)))
+    walls.append(obj("Lintel", box((DOOR_WIDTH, WALL_HEIGHT - DOOR_HEIGHT, WALL), "plaster"),
+                     position=(0, DOOR_HEIGHT + (WALL_HEIGHT - DOOR_HEIGHT) / 2, -d / 2)))
+    floor = obj("Floor", box((w, 0.1, d), "wood"), position=(0, 0.05, 0))
+    roof = obj("Roof", box((w + 0.6, 0.2, d + 0.6), "roof"), position=(0, WALL_HEIGHT + 0.1, 0))
+    # The door turns about its hinge at the opening's west edge.
+    door = obj("Door Hinge", position=(-DOOR_WIDTH / 2, 0, -d / 2), children=[
+        obj("Door", box((DOOR_WIDTH, DOOR_HEIGHT, 0.08), "wood"), position=(DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0), layer=LAYER_INTERACTABLE),
+    ])
+    return obj(name, children=[floor, *walls, roof, door], position=(x, 0, z))
+
+
+def level():
+    houses = [house(*h) for h in HOUSES]
+    ladder = obj("Water Tower", children=[
+        obj("Ladder Face", box((2, 5, 2), "metal"), position=(0, 2.5, 0), layer=LAYER_LADDER),
+        obj("Deck", box((3.4, 0.2, 3.4), "metal"), position=(0, 5.1, 0.7)),
+        obj("Railing", box((3.4, 1, 0.1), "metal"), position=(0, 5.7, 2.35)),
+    ], position=(26, 0, -18))
+    platform = obj("Swinging Platform", [
+        *box((3, 0.2, 3), "metal"),
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("Platform", Movement=[2, 0, 0], Frequency=0.15, Rotation=[0, 15, 0]),
+    ], position=(-26, 0.4, -18))
+    crates = [obj(f"Crate {i + 1}", [*box((0.6, 0.6, 0.6), "wood"), comp("Rigidbody", mass=2)], position=p)
+              for i, p in enumerate([(-11, 0.3, -1), (-10.2, 0.3, -1.4), (11, 0.3, 1), (4, 0.3, 20), (-3, 0.3, -8)])]
+    buckets = [obj(f"Bucket {i + 1}", [*box((0.3, 0.35, 0.3), "metal"), comp("Rigidbody", mass=0.8)], position=p)
+               for i, p in enumerate([(-18, 0.28, 6), (18, 0.28, 7)])]
+    return obj("Level", children=[
+        obj("Terrain", [comp("TerrainCollider", terrainData=f"{LEVEL}/terrain.json")], position=(-TERRAIN_SIZE / 2, 0, -TERRAIN_SIZE / 2)),
+        obj("Moon", [comp("Light", type=1, intensity=0.25, color=[0.55, 0.6, 0.85])], rotation=(50, -30, 0)),
+        *houses, ladder, platform, *crates, *buckets,
+    ])
+
+
+# Where the night's dolls may stand: in and around the houses, on the tower, in the open.
+DOLL_MARKERS = [
+    (-18, 0.1, 6), (-13, 0.1, 2), (-16, 0.1, 0.5), (18, 0.1, 8), (13.5, 0.1, 4), (1.5, 0.1, 25), (-1.5, 0.1, 23),
+    (26, 5.2, -17.5), (-26, 0.1, -14), (8, 0.1, -10), (-8, 0.1, 14), (30, 0.1, 12), (-30, 0.1, 20), (0, 0.1, -20),
+]
+# Where a predator comes in at the start of a night or after a revive: far from the player's start.
+ENEMY_SPAWNS = [(-34, 0, 30), (34, 0, 30), (-34, 0, -6), (34, 0, -4)]
+PLAYER_START = (0, 0.1, -30)
+
+
+def markers():
+    dolls = [obj(f"Doll Marker {i + 1}", position=p, tag="SpawnPoint") for i, p in enumerate(DOLL_MARKERS)]
+    spawns = [obj(f"Enemy Spawn {i + 1}", position=p) for i, p in enumerate(ENEMY_SPAWNS)]
+    return obj("Markers", children=[obj("Doll Markers", children=dolls), obj("Enemy Spawns", children=spawns),
+                                    obj("Player Reset", position=PLAYER_START)])
+
+
+DOLLS = {  # rarity: doll names
+    "common": ["Teddy", "Bunny", "Duckling", "Kitten"],
+    "rare": ["Fox", "Owl", "Panda"],
+    "epic": ["Unicorn", "Dragon"],
+    "legendary": ["Golden Rex"],
+}
+
+
+def doll_prefab(name):
+    return obj(f"Doll {name}", [*box((0.3, 0.4, 0.3), "doll")], tag="Document", layer=LAYER_INTERACTABLE)
+
+
+def doll_path(name):
+    return f"prefabs/dolls/{name.lower().replace(' ', '_')}.json"
+
+
+def player():
+    return obj("Player", [
+        comp("CharacterMover", height=1.7, radius=0.35, center=[0, 0.85, 0]),
+        comp("Player", sensitivitySlider="HUD/ConfigPanel/Sensitivity", mainSettings={"camera": "Player/Camera"},
+             footstepSettings={"footstepAsset": f"{LEVEL}/footsteps.json"}),
+        comp("BobModule",
+             BobX={"keys": [[0, 0], [0.5, 0.3], [1, 0]], "postWrap": "Loop"},
+             BobY={"keys": [[0, 0], [0.25, 0.5], [0.5, 0], [0.75, 0.5], [1, 0]], "postWrap": "Loop"}),
+        comp("LadderModule", LadderLayerMask=[LAYER_LADDER]),
+        comp("PickUpModule"),
+        comp("RigidbodyPushModule"),
+    ], [
+        obj("Camera", [
+            comp("Camera"),
+            comp("InteractionRaycaster", interactionLayer=[LAYER_INTERACTABLE], interactDistance=3,
+                 interactionButton="HUD/GameplayUI/InteractButton"),
+        ], position=(0, 1.5, 0)),
+    ], position=PLAYER_START, tag="Player", layer=LAYER_PLAYER)
+
+
+def managers():
+    """The run-long managers. Each scene has them, so each scene also runs on its own; when one
+    is already alive from an earlier scene, these copies remove themselves at creation."""
+    return obj("Managers", [comp("DifficultyManager"), comp("AdsSystem")])
+
+
+def unlock_panel(name, percent_text):
+    return obj(f"{name}UnlockPanel", [centred((0.5, 0.5), (720, 360), (0, 60)), comp("Image", color=[0.08, 0.08, 0.1, 0.95])], [
+        label("Title", name, centred((0.5, 1), (680, 70), (0, -50)), size=44, term=f"Unlock{name}"),
+        obj("ProgressBack", [centred((0.5, 0.5), (560, 48)), comp("Image", color=[0.2, 0.2, 0.2])], [
+            obj("ProgressFill", [rect(**FULL), comp("Image", color=[0.85, 0.65, 0.2], fillAmount=0)]),
+        ]),
+        label("ProgressText", percent_text, centred((0.5, 0.5), (200, 48), (0, -60))),
+        obj("LockImage", [centred((0, 0.5), (96, 96), (70, 0)), comp("Image", sprite="ui/lock.png")]),
+        obj("UnlockedImage", [centred((0, 0.5), (96, 96), (70, 0)), comp("Image", sprite="ui/unlocked.png")], active=False),
+        label("UnlockedText", "Unlocked!", centred((0.5, 0), (400, 60), (0, 50)), term="Unlocked", active=False),
+    ], active=False)
+
+
+UNLOCKS = ["Lantern", "Radio"]
+
+
+def hud():
+    gm = "GameManager"
+    touch = [
+        obj("Move Stick", [comp("TouchStick", area={"min": [0, 0], "size": [640, 640]})]),
+        obj("Jump Button", [comp("TouchButton", area={"min": [1700, 60], "size": [160, 160]}, button="Jump")]),
+        obj("Sprint Button", [comp("TouchButton", area={"min": [1700, 260], "size": [160, 160]}, button="Sprint")]),
+        obj("Crouch Button", [comp("TouchButton", area={"min": [1500, 60], "size": [160, 160]}, button="Crouch")]),
+        obj("Look Pad", [comp("TouchLookPad", area={"min": [960, 0], "size": [960, 1080]})]),
+    ]
+    return obj("HUD", [rect(**FULL)], [
+        obj("Touch Controls", children=touch),
+        obj("GameplayUI", [rect(**FULL)], [
+            label("DollCounter", "0/5", centred((0, 1), (240, 70), (160, -60)), size=48, alignment=3),
+            label("HourText", "12 AM", centred((1, 1), (240, 70), (-160, -60)), size=48, alignment=5),
+            button("SettingsButton", centred((1, 1), (110, 110), (-80, -150)), "II", [bind(gm, "OpenConfigPanel")]),
+            button("InteractButton", centred((1, 0), (200, 200), (-420, 160)), "E",
+                   [bind("Player/Camera", "HandleKeyboardInteraction", component="InteractionRaycaster")], active=False),
+        ]),
+        # The end of a night: the announcement, then the unlock panel with its buttons.
+        obj("NightEndPanel", [rect(**FULL), comp("Image", color=[0, 0, 0, 0.6])], [
+            label("Announcement", "You survived the night!", centred((0.5, 0.5), (1200, 120)), size=64, term="NightSurvived"),
+        ], active=False),
+        *[unlock_panel(name, "0%") for name in UNLOCKS],
+        button("NextNightButton", centred((0.5, 0), (420, 110), (260, 200)), "Next night", [], term="NextNight", active=False),
+        obj("RewardedButton", [centred((0.5, 0), (420, 110), (-260, 200)), comp("Image", color=[0.2, 0.45, 0.2, 0.95]), comp("Button")], [
+            label("BonusText", "+19%", rect(**FULL), size=44),
+        ], active=False),
+        # The night overlay with its card, in front of the game but behind the death and settings panels.
+        obj("NightPanel", [rect(**FULL), comp("CanvasGroup", alpha=0, blocksRaycasts=False), comp("Image", color=[0, 0, 0, 1])], [
+            label("NightText", "Night 1", centred((0.5, 0.5), (800, 160)), size=96),
+        ]),
+        obj("DeathPanel", [rect(**FULL), comp("Image", color=[0.25, 0, 0, 0.85])], [
+            label("Caught", "You were caught", centred((0.5, 0.5), (1200, 120), (0, 200)), size=72, term="Caught"),
+            button("RestartButton", centred((0.5, 0.5), (480, 120), (-280, -80)), "Revive", term="Revive"),
+            button("MenuButton", centred((0.5, 0.5), (480, 120), (280, -80)), "Menu", term="Menu"),
+        ], active=False),
+        obj("ConfigPanel", [rect(**FULL), comp("Image", color=[0, 0, 0, 0.85])], [
+            label("Title", "Settings", centred((0.5, 1), (800, 100), (0, -120)), size=64, term="Settings"),
+            label("SensitivityLabel", "Look sensitivity", centred((0.5, 0.5), (700, 60), (0, 120)), term="Sensitivity"),
+            obj("Sensitivity", [centred((0.5, 0.5), (700, 60), (0, 40)), comp("Image", color=[0.3, 0.3, 0.3]), comp("Slider",
+                minValue=0.5, maxValue=10, value=5,
+                onValueChanged=[bind("Player", "OnMouseSensitivityChanged", component="Player", event_value=True)])]),
+            button("CloseConfigButton", centred((0.5, 0), (360, 110), (0, 160)), "Close", term="Close"),
+        ], active=False),
+    ])
+
+
+def night_manager():
+    hud_path = "HUD"
+    unlock_queue = [{
+        "targetToActivate": f"Level/{name} Reward",
+        "panel": f"{hud_path}/{name}UnlockPanel",
+        "progressFill": f"{hud_path}/{name}UnlockPanel/ProgressBack/ProgressFill",
+        "progressText": f"{hud_path}/{name}UnlockPanel/ProgressText",
+        "lockImage": f"{hud_path}/{name}UnlockPanel/LockImage",
+        "unlockedImage": f"{hud_path}/{name}UnlockPanel/UnlockedImage",
+        "unlockedTMP_GO": f"{hud_path}/{name}UnlockPanel/UnlockedText",
+        "currentPercent": 0,
+    } for name in UNLOCKS]
+    return obj("GameManager", [
+        comp("AudioSource", playOnAwake=False),
+        comp("GameManager",
+             audioManager="Music",
+             dolls=f"{hud_path}/GameplayUI/DollCounter",
+             configPanel=f"{hud_path}/ConfigPanel",
+             hourTMP=f"{hud_path}/GameplayUI/HourText",
+             nightTMP=f"{hud_path}/NightPanel/NightText",
+             nightPanelGroup=f"{hud_path}/NightPanel",
+             sfxSource="GameManager",
+             nightStartClip="audio/night_start.wav",
+             nightEndClip="audio/night_end.wav",
+             nightAnnouncementPanel=f"{hud_path}/NightEndPanel",
+             plushSpawnManager="Doll Spawner",
+             playerResetPosition="Markers/Player Reset",
+             playerController="Player",
+             nightlyItems=[{"target": f"Level/{name} Reward", "activateOnNight": 2 + i} for i, name in enumerate(UNLOCKS)],
+             spawnPoints=[f"Markers/Enemy Spawns/Enemy Spawn {i + 1}" for i in range(len(ENEMY_SPAWNS))],
+             uiToDisableDuringCutscene=[f"{hud_path}/GameplayUI"],
+             playerCamera="Player/Camera",
+             deathPanel=f"{hud_path}/DeathPanel",
+             menuButton=f"{hud_path}/DeathPanel/MenuButton",
+             restartButton=f"{hud_path}/DeathPanel/RestartButton",
+             closeConfigButton=f"{hud_path}/ConfigPanel/CloseConfigButton",
+             unlockQueue=unlock_queue,
+             nextNightButton=f"{hud_path}/NextNightButton",
+             rewardedButton=f"{hud_path}/RewardedButton",
+             rewardedBonusTMP=f"{hud_path}/RewardedButton/BonusText"),
+    ])
+
+
+def gameplay():
+    lvl = level()
+    # The unlock rewards stand in the level, switched on once unlocked.
+    lvl["children"].append(obj("Lantern Reward", [comp("Light", type=2, intensity=1.2, range=6, color=[1, 0.8, 0.5])],
+                               position=(-16, 2.4, 4), active=False))
+    lvl["children"].append(obj("Radio Reward", [*box((0.4, 0.25, 0.2), "metal"), comp("AudioSource", clip="audio/static_noise.wav", loop=True)],
+                               position=(16, 0.25, 8), active=False))
+    spawner = obj("Doll Spawner", [comp("PlushSpawnManager", **{
+        rarity: {"name": rarity.capitalize(), "maxToSpawn": {"common": 4, "rare": 3, "epic": 2, "legendary": 1}[rarity],
+                 "documentPrefabs": [doll_path(n) for n in names]}
+        for rarity, names in DOLLS.items()})])
+    music = obj("Music", [comp("AudioManager", ambientMusic="audio/ambient_music.wav", deathMusic="audio/death_music.wav")])
+    return {"objects": [managers(), lvl, markers(), player(), music, spawner, night_manager(), hud()]}
+
+
+# ---------------------------------------------------------------- output
+
+def main():
+    write_json(f"{LEVEL}/terrain.json", terrain(),
+               f"The night level's ground: {TERRAIN_SIZE} m square, flat in the middle and hilly at the rim;\n"
+               "grass, dirt around the houses and gravel paths, as texture layers for the footstep surfaces.")
+    write_json(f"{LEVEL}/footsteps.json", footsteps(), "The night level's footstep surfaces.")
+    for name, material in MATERIALS.items():
+        write_json(f"{LEVEL}/{name}.json", material, f"The night level's {name} material.")
+    for names in DOLLS.values():
+        for name in names:
+            write_json(doll_path(name), doll_prefab(name), f"The collectible doll \"{name}\".")
+    write_json("scenes/gameplay.json", gameplay(),
+               "The night level: houses, a water tower with a ladder, a swinging platform, crates, doll\n"
+               "markers, predator spawn points, the player, the night manager and the HUD.")
+
+
+if __name__ == "__main__":
+    main()
