@@ -1,7 +1,21 @@
 #include "game/props/Registration.h"
 
+#include "game/props/Door.h"
+#include "game/props/DoorLock.h"
+#include "game/props/InteractableAudio.h"
+#include "game/props/InteractableItem.h"
 #include "game/props/InteractionRaycaster.h"
+#include "game/props/InventoryController.h"
+#include "game/props/PaperInteraction.h"
+#include "game/props/SubtitleDisplay.h"
 
 void RegisterPropsComponents(Engine::ComponentRegistry& components) {
     components.Register<InteractionRaycaster>("InteractionRaycaster");
+    components.Register<InteractableItem>("InteractableItem");
+    components.Register<InventoryController>("InventoryController");
+    components.Register<Door>("Door");
+    components.Register<DoorLock>("DoorLock");
+    components.Register<InteractableAudio>("InteractableAudio");
+    components.Register<SubtitleDisplay>("SubtitleDisplay");
+    components.Register<PaperInteraction>("PaperInteraction");
 }

@@ -3,6 +3,8 @@
 // component that writes every look and interaction message it receives to a journal, boxes to
 // look at, and the look ray on a camera at the origin looking along +z.
 #include <cmath>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,31 @@ inline const Vec3 OutOfView{10, 0, 3};
 struct PropsRig {
     PropsRig() : physics(t.world.AddSystem<PhysicsWorld>()) {
         heard.clear();
-        t.world.AddSystem<AudioSystem>();
-        t.world.AddSystem<Localization>();
+        auto backend = std::make_unique<NullAudioBackend>();
+        audio = backend.get();
+        t.world.AddSystem<AudioSystem>(std::move(backend));
+        const std::filesystem::path table = t.folder.Path() / "props.tsv";
+        std::ofstream(table) << "Term\tEnglish\n"
+                                "DoorLocked\tThe door is locked.\n"
+                                "LineA\tFirst line\n"
+                                "LineB\tSecond line\n"
+                                "Crate\tA wooden crate\n"
+                                "Radio\tAn old radio\n";
+        t.world.AddSystem<Localization>().LoadTable(table);
         t.world.AddSystem<TweenSystem>();
+    }
+
+    // A silent clip of the given length.
+    static AssetRef<AudioClip> Clip(const char* name, float seconds) {
+        constexpr int rate = 1000;
+        return AssetRef<AudioClip>(std::make_shared<AudioClip>(
+            name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate)), 1, rate));
+    }
+    // How many times a clip has started so far (each started voice is heard after the frame).
+    std::size_t Started(const std::string& clip) const {
+        std::size_t n = 0;
+        for (const VoiceInfo& v : audio->Started()) n += v.clip == clip ? 1 : 0;
+        return n;
     }
 
     // A unit box with a probe, on the prop layer unless told otherwise.
@@ -83,6 +107,7 @@ struct PropsRig {
 
     Testing::TestWorld t;
     PhysicsWorld& physics;
+    NullAudioBackend* audio = nullptr;
     InteractionRaycaster* ray = nullptr;
     Button* button = nullptr;
 };
