@@ -102,10 +102,24 @@ def bind(target, handler, component=None, argument=None, event_value=False):
     return b
 
 
+def dumps(value, depth=0):
+    """JSON with one field a line, but short lists, flat records and number lists on one line."""
+    flat = json.dumps(value, ensure_ascii=False)
+    scalars = isinstance(value, list) and all(not isinstance(v, (list, dict)) for v in value)
+    if len(flat) <= 100 or scalars:
+        return flat
+    pad, inner = " " * depth, " " * (depth + 1)
+    if isinstance(value, dict):
+        items = [f"{inner}{json.dumps(k)}: {dumps(v, depth + 1)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    items = [inner + dumps(v, depth + 1) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+
+
 def write_json(path, data, header):
     path = ASSETS / path
     path.parent.mkdir(parents=True, exist_ok=True)
-    text = json.dumps(data, indent=1, ensure_ascii=False)
+    text = dumps(data)
     path.write_text("// " + "\n// ".join(header.splitlines()) + "\n// Written by tools/make_scenes.py; edit the script, not this file.\n" + text + "\n")
 
 
@@ -243,7 +257,7 @@ def level():
 
 # Where the night's dolls may stand: in and around the houses, on the tower, in the open.
 DOLL_MARKERS = [
-    (-18, 0.1, 6), (-13, 0.1, 2), (-16, 0.1, 0.5), (18, 0.1, 8), (13.5, 0.1, 4), (1.5, 0.1, 25), (-1.5, 0.1, 23),
+    (-18, 0.1, 6), (-13, 0.1, 2), (-16, 0.1, 2), (18, 0.1, 8), (13.5, 0.1, 4), (1.5, 0.1, 25), (-1.5, 0.1, 23),
     (26, 5.2, -17.5), (-26, 0.1, -14), (8, 0.1, -10), (-8, 0.1, 14), (30, 0.1, 12), (-30, 0.1, 20), (0, 0.1, -20),
 ]
 # Where a predator comes in at the start of a night or after a revive: far from the player's start.
@@ -266,8 +280,14 @@ DOLLS = {  # rarity: doll names
 }
 
 
-def doll_prefab(name):
-    return obj(f"Doll {name}", [*box((0.3, 0.4, 0.3), "doll")], tag="Document", layer=LAYER_INTERACTABLE)
+RARITY = {"common": 0, "rare": 1, "epic": 2, "legendary": 3}
+
+
+def doll_prefab(name, rarity):
+    key = "Doll_" + name.replace(" ", "")
+    return obj(f"Doll {name}", [*box((0.3, 0.4, 0.3), "doll"),
+                                comp("DollObject", collectSound="audio/collect.wav", documentName=key, rarity=RARITY[rarity])],
+               tag="Document", layer=LAYER_INTERACTABLE)
 
 
 def doll_path(name):
@@ -430,9 +450,9 @@ def main():
     write_json(f"{LEVEL}/footsteps.json", footsteps(), "The night level's footstep surfaces.")
     for name, material in MATERIALS.items():
         write_json(f"{LEVEL}/{name}.json", material, f"The night level's {name} material.")
-    for names in DOLLS.values():
+    for rarity, names in DOLLS.items():
         for name in names:
-            write_json(doll_path(name), doll_prefab(name), f"The collectible doll \"{name}\".")
+            write_json(doll_path(name), doll_prefab(name, rarity), f"The collectible doll \"{name}\".")
     write_json("scenes/gameplay.json", gameplay(),
                "The night level: houses, a water tower with a ladder, a swinging platform, crates, doll\n"
                "markers, predator spawn points, the player, the night manager and the HUD.")
