@@ -206,13 +206,51 @@ HOUSES = [
     (16, 6, 8, 6, "Barn"),
     (0, 24, 6, 5, "Shed"),
 ]
+LOCKED_HOUSE = "Barn"   # its door opens once both levers outside it are pulled
+LEVERS = [(11, 0.9, 1.5), (21, 0.9, 1.5)]
+
+
+def interactable(name, size, position, components, rigid=None):
+    comps = [comp("BoxCollider", size=list(size))]
+    if rigid:
+        comps.append(comp("Rigidbody", mass=rigid))
+    return obj(name, comps + list(components), position=position, layer=LAYER_INTERACTABLE)
+
+
+def note(index):
+    return comp("PaperInteraction", panel=f"HUD/Note{index}Panel", CloseButton=f"HUD/Note{index}Panel/CloseButton",
+                player="Player", openPanelSound="audio/panel_open.wav")
+
+
+# Props inside the houses, in each house's own coordinates.
+HOUSE_PROPS = {
+    "Farmhouse": [
+        interactable("Radio", (0.4, 0.25, 0.2), (3.5, 0.9, 2.8), [
+            comp("AudioSource", clip="audio/static_noise.wav", playOnAwake=False, spatialBlend=1, maxDistance=12),
+            comp("InteractableAudio", audioSource="Level/Farmhouse/Radio", warningAudioClip="audio/panel_open.wav")]),
+        obj("Table", box((1.6, 0.8, 0.9), "wood"), position=(3.5, 0.4, 2.8)),
+        interactable("Note", (0.3, 0.02, 0.2), (-3, 0.05, 2.5), [note(1)]),
+    ],
+    "Barn": [
+        interactable("Note", (0.3, 0.02, 0.2), (2.5, 0.05, 2), [note(2)]),
+        interactable("Wrench", (0.4, 0.06, 0.1), (-2.5, 0.15, 1.5), [comp("InteractableItem")], rigid=1),
+    ],
+    "Shed": [
+        interactable("Answering Machine", (0.3, 0.12, 0.25), (1.8, 0.9, 1.6), [
+            comp("SubtitleDisplay", subtitleText="HUD/SubtitleText", subtitleSegments=[
+                {"localizationKey": "MachineLine1", "startTime": 0, "endTime": 3},
+                {"localizationKey": "MachineLine2", "startTime": 3, "endTime": 6},
+                {"localizationKey": "MachineLine3", "startTime": 6, "endTime": 9}])]),
+        obj("Shelf", box((1, 0.8, 0.5), "wood"), position=(1.8, 0.4, 1.6)),
+    ],
+}
 WALL = 0.2
 WALL_HEIGHT = 3
 DOOR_WIDTH = 1.4
 DOOR_HEIGHT = 2.2
 
 
-def house(x, z, w, d, name):
+def house(x, z, w, d, name, lock=None):
     walls = []
     # North, east and west walls whole; the south wall in two pieces around the door and a lintel.
     walls.append(obj("North Wall", box((w, WALL_HEIGHT, WALL), "plaster"), position=(0, WALL_HEIGHT / 2, d / 2)))
@@ -225,15 +263,26 @@ def house(x, z, w, d, name):
                      position=(0, DOOR_HEIGHT + (WALL_HEIGHT - DOOR_HEIGHT) / 2, -d / 2)))
     floor = obj("Floor", box((w, 0.1, d), "wood"), position=(0, 0.05, 0))
     roof = obj("Roof", box((w + 0.6, 0.2, d + 0.6), "roof"), position=(0, WALL_HEIGHT + 0.1, 0))
-    # The door turns about its hinge at the opening's west edge.
-    door = obj("Door Hinge", position=(-DOOR_WIDTH / 2, 0, -d / 2), children=[
-        obj("Door", box((DOOR_WIDTH, DOOR_HEIGHT, 0.08), "wood"), position=(DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0), layer=LAYER_INTERACTABLE),
-    ])
-    return obj(name, children=[floor, *walls, roof, door], position=(x, 0, z))
+    # The door's object is its hinge, at the opening's west edge; it swings inward.
+    door_parts = [comp("BoxCollider", size=[DOOR_WIDTH, DOOR_HEIGHT, 0.08], center=[DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0]),
+                  comp("MeshRenderer", sharedMaterials=[f"{LEVEL}/wood.json"]),
+                  comp("Door", rotateAngle=-100, openDuration=0.6, openSound="audio/door_open.wav", closeSound="audio/door_close.wav")]
+    if lock:
+        door_parts.append(comp("DoorLock", requiredLeverActivations=lock, messageDisplay="HUD/GameplayUI/LockedMessage",
+                               doorUnlockSound="audio/door_unlock.wav"))
+    door = obj("Door", door_parts, position=(-DOOR_WIDTH / 2, 0, -d / 2), layer=LAYER_INTERACTABLE)
+    return obj(name, children=[floor, *walls, roof, door, *HOUSE_PROPS.get(name, [])], position=(x, 0, z))
 
 
 def level():
-    houses = [house(*h) for h in HOUSES]
+    houses = [house(*h, lock=len(LEVERS) if h[4] == LOCKED_HOUSE else None) for h in HOUSES]
+    # A lever is a handle taken into the hand; its Action pulls it, counting once toward the lock.
+    levers = [interactable(f"Lever {i + 1}", (0.15, 0.5, 0.15), p, [
+        comp("InteractableItem", onAction=[bind(f"Level/{LOCKED_HOUSE}/Door", "AddLeverActivation", component="DoorLock")])], rigid=1)
+        for i, p in enumerate(LEVERS)]
+    lanterns = [interactable(f"Lantern {i + 1}", (0.25, 0.35, 0.25), p, [
+        comp("Light", type=2, intensity=0.8, range=5, color=[1, 0.75, 0.45])], rigid=1)
+        for i, p in enumerate([(-6, 0.18, -12), (7, 0.18, 14)])]
     ladder = obj("Water Tower", children=[
         obj("Ladder Face", box((2, 5, 2), "metal"), position=(0, 2.5, 0), layer=LAYER_LADDER),
         obj("Deck", box((3.4, 0.2, 3.4), "metal"), position=(0, 5.1, 0.7)),
@@ -251,7 +300,7 @@ def level():
     return obj("Level", children=[
         obj("Terrain", [comp("TerrainCollider", terrainData=f"{LEVEL}/terrain.json")], position=(-TERRAIN_SIZE / 2, 0, -TERRAIN_SIZE / 2)),
         obj("Moon", [comp("Light", type=1, intensity=0.25, color=[0.55, 0.6, 0.85])], rotation=(50, -30, 0)),
-        *houses, ladder, platform, *crates, *buckets,
+        *houses, *levers, ladder, platform, *crates, *buckets, *lanterns,
     ])
 
 
@@ -305,12 +354,15 @@ def player():
         comp("LadderModule", LadderLayerMask=[LAYER_LADDER]),
         comp("PickUpModule"),
         comp("RigidbodyPushModule"),
+        comp("InventoryController", hand="Player/Camera/Hand", playerCamera="Player/Camera",
+             itemActionPanel="HUD/ItemActionPanel", dropButton="HUD/ItemActionPanel/DropButton",
+             actionButton="HUD/ItemActionPanel/ActionButton"),
     ], [
         obj("Camera", [
             comp("Camera"),
             comp("InteractionRaycaster", interactionLayer=[LAYER_INTERACTABLE], interactDistance=3,
                  interactionButton="HUD/GameplayUI/InteractButton"),
-        ], position=(0, 1.5, 0)),
+        ], [obj("Hand", position=(0.35, -0.3, 0.6))], position=(0, 1.5, 0)),
     ], position=PLAYER_START, tag="Player", layer=LAYER_PLAYER)
 
 
@@ -336,6 +388,13 @@ def unlock_panel(name, percent_text):
 UNLOCKS = ["Lantern", "Radio"]
 
 
+def note_panel(index):
+    return obj(f"Note{index}Panel", [rect(**FULL), comp("Image", color=[0.9, 0.86, 0.75, 0.97])], [
+        label("Text", "", rect((0, 0), (1, 1), (240, 200), (-240, -120)), size=40, alignment=0, term=f"Note{index}", color=(0.1, 0.1, 0.1)),
+        button("CloseButton", centred((0.5, 0), (300, 100), (0, 110)), "Close", term="Close"),
+    ], active=False)
+
+
 def hud():
     gm = "GameManager"
     touch = [
@@ -353,7 +412,14 @@ def hud():
             button("SettingsButton", centred((1, 1), (110, 110), (-80, -150)), "II", [bind(gm, "OpenConfigPanel")]),
             button("InteractButton", centred((1, 0), (200, 200), (-420, 160)), "E",
                    [bind("Player/Camera", "HandleKeyboardInteraction", component="InteractionRaycaster")], active=False),
+            label("LockedMessage", "", centred((0.5, 0.5), (1000, 80), (0, -160)), size=40),
         ]),
+        label("SubtitleText", "", centred((0.5, 0), (1400, 90), (0, 330)), size=40),
+        obj("ItemActionPanel", [centred((1, 0), (240, 300), (-680, 200))], [
+            button("DropButton", centred((0.5, 1), (220, 110), (0, -60)), "Drop", term="Drop"),
+            button("ActionButton", centred((0.5, 0), (220, 110), (0, 60)), "Action", term="Action"),
+        ], active=False),
+        *[note_panel(i) for i in (1, 2)],
         # The end of a night: the announcement, then the unlock panel with its buttons.
         obj("NightEndPanel", [rect(**FULL), comp("Image", color=[0, 0, 0, 0.6])], [
             label("Announcement", "You survived the night!", centred((0.5, 0.5), (1200, 120)), size=64, term="NightSurvived"),
