@@ -1,0 +1,258 @@
+#include "apps/desktop/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "engine/audio/OpenALBackend.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/gl/GlDrawer.h"
+#include "engine/scene/InputScript.h"
+#include "game/GameSession.h"
+#include "game/player/Player.h"
+
+namespace {
+
+// Engine key names are SDL's in lower case ("w", "space", "left shift").
+std::string KeyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::string MouseButtonName(std::uint8_t button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return "mouse 0";
+        case SDL_BUTTON_RIGHT: return "mouse 1";
+        case SDL_BUTTON_MIDDLE: return "mouse 2";
+        default: return "mouse " + std::to_string(button - 1);
+    }
+}
+
+// Draws the world at the frame's render point.
+class DesktopView final : public Engine::System {
+public:
+    DesktopView(Engine::World& world, Engine::Gl::Drawer& drawer, SDL_Window* window)
+        : Engine::System(world), drawer(drawer), window(window) {}
+
+    void OnRender() override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+        const Engine::RenderFrame frame = Engine::BuildRenderFrame(world, aspect, world.GetTime().DeltaTime());
+        drawer.Draw(frame, Engine::UiDrawList{}, w, h);
+    }
+
+private:
+    Engine::Gl::Drawer& drawer;
+    SDL_Window* window;
+};
+
+// Fingers as the touch layer wants them: positions in pixels from the bottom left, with phases.
+class Fingers {
+public:
+    void Event(const SDL_TouchFingerEvent& e, int width, int height) {
+        const Engine::Vec2 p(e.x * static_cast<float>(width), (1 - e.y) * static_cast<float>(height));
+        const int id = static_cast<int>(e.fingerId);
+        Engine::Touch& t = fingers[id];
+        t.fingerId = id;
+        if (e.type == SDL_FINGERDOWN) {
+            t.phase = Engine::TouchPhase::Began;
+            t.deltaPosition = Engine::Vec2(0);
+        } else {
+            t.deltaPosition += p - t.position;
+            t.phase = e.type == SDL_FINGERUP ? Engine::TouchPhase::Ended : Engine::TouchPhase::Moved;
+        }
+        t.position = p;
+    }
+    // This frame's touches; lifted fingers are reported once, then forgotten.
+    std::vector<Engine::Touch> Take() {
+        std::vector<Engine::Touch> out;
+        for (auto it = fingers.begin(); it != fingers.end();) {
+            out.push_back(it->second);
+            Engine::Touch& t = it->second;
+            if (t.phase == Engine::TouchPhase::Ended) {
+                it = fingers.erase(it);
+                continue;
+            }
+            t.phase = Engine::TouchPhase::Stationary;
+            t.deltaPosition = Engine::Vec2(0);
+            ++it;
+        }
+        return out;
+    }
+
+private:
+    std::map<int, Engine::Touch> fingers;
+};
+
+// The window and its GL context, released in the right order.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+class DesktopLoop {
+public:
+    DesktopLoop(const DesktopOptions& options, SDL_Window* window, Engine::Gl::Drawer& drawer, GameSession& session,
+                std::optional<Engine::InputScript> script)
+        : options(options), window(window), drawer(drawer), session(session), script(std::move(script)) {}
+
+    void Run(const DesktopFrameHook& hook) {
+        Engine::World& world = session.World();
+        const auto started = std::chrono::steady_clock::now();
+        auto last = started;
+        for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+            if (hook) hook(frame, world);
+            if (!HandleEvents() || world.GetApplication().QuitRequested()) break;
+            world.GetInput().SetTouches(fingers.Take());
+            if (script) {
+                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                script->Apply(world, elapsed, session.Project().ui);
+            }
+            UpdateCursor();
+            const int cap = world.GetApplication().TargetFrameRate();
+            if (cap != capApplied) {
+                // A cap paces the frames itself; uncapped frames follow the display.
+                SDL_GL_SetSwapInterval(cap > 0 ? 0 : 1);
+                capApplied = cap;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            const float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            world.Step(dt > 0 ? dt : 1.0f / 60.0f);
+            TakeScreenshots(frame);
+            SDL_GL_SwapWindow(window);
+            if (cap > 0)
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(1.0 / cap)));
+        }
+        world.Quit();
+    }
+
+private:
+    // False when the window was closed.
+    bool HandleEvents() {
+        Engine::World& world = session.World();
+        Engine::Input& input = world.GetInput();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: open = false; break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (e.key.repeat) break;
+                    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) cursorFreed = true;
+                    input.SetKey(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    if (e.type == SDL_MOUSEBUTTONDOWN) cursorFreed = false;
+                    input.SetKey(MouseButtonName(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID || !SDL_GetRelativeMouseMode()) break;
+                    // Screen y grows downwards; looking up is positive.
+                    input.AddMouseDelta(Engine::Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: fingers.Event(e.tfinger, w, h); break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetFocus(true);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetFocus(false);
+                    break;
+                default: break;
+            }
+        }
+        return open;
+    }
+
+    // The cursor is held while the game asks for it and the player can look around.
+    void UpdateCursor() {
+        Engine::World& world = session.World();
+        const Strider::Player* player = world.FindObjectOfType<Strider::Player>();
+        const bool capture = world.GetInput().CursorLocked() && !cursorFreed && player && player->IsActiveAndEnabled();
+        if (capture != static_cast<bool>(SDL_GetRelativeMouseMode())) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void TakeScreenshots(int frame) {
+        for (const DesktopScreenshot& s : options.screenshots) {
+            if (s.frame != frame) continue;
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            if (!Engine::Gl::WritePng(s.file, w, h, drawer.ReadPixels(w, h)))
+                Engine::Log::Error("Screenshot " + s.file.string() + " could not be written");
+        }
+    }
+
+    const DesktopOptions& options;
+    SDL_Window* window;
+    Engine::Gl::Drawer& drawer;
+    GameSession& session;
+    std::optional<Engine::InputScript> script;
+    Fingers fingers;
+    bool cursorFreed = false;   // Escape frees the cursor until the next click
+    int capApplied = 0;
+};
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options, const DesktopFrameHook& hook) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Engine::Log::Error(std::string("No window: ") + SDL_GetError());
+        return 1;
+    }
+    Window w;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    w.window = SDL_CreateWindow("Fernclaw Vigil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    w.context = w.window ? SDL_GL_CreateContext(w.window) : nullptr;
+    if (!w.context) {
+        Engine::Log::Error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+        return 1;
+    }
+    Engine::Gl::Drawer drawer(options.assets);
+    if (std::string error; !drawer.Init(&error)) {
+        Engine::Log::Error("The drawer cannot start: " + error);
+        return 1;
+    }
+    std::optional<Engine::InputScript> script;
+    if (!options.input.empty()) {
+        script = Engine::InputScript::Load(options.input);
+        if (!script) return 1;
+    }
+
+    GameSessionOptions sessionOptions;
+    sessionOptions.assets = options.assets;
+    sessionOptions.data = options.data;
+    sessionOptions.seed = options.seed;
+    sessionOptions.scene = options.scene;
+    std::string audioError;
+    sessionOptions.audio = Engine::OpenALBackend::Open(&audioError);
+    if (!sessionOptions.audio) Engine::Log::Info("No sound device (" + audioError + "): the game runs silent");
+    std::unique_ptr<GameSession> session = GameSession::Start(std::move(sessionOptions), [&](Engine::World& world) {
+        world.AddSystem<DesktopView>(drawer, w.window);
+    });
+    if (!session) return 1;
+    DesktopLoop(options, w.window, drawer, *session, std::move(script)).Run(hook);
+    return 0;
+}
