@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <map>
+#include <set>
 #include <optional>
 #include <thread>
 
@@ -13,7 +14,8 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/gl/GlDrawer.h"
 #include "engine/scene/InputScript.h"
-#include "game/GameSession.h"
+#include "engine/ui/UiDraw.h"
+#include "game/GameInstance.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -37,20 +39,22 @@ std::string MouseButtonName(std::uint8_t button) {
 // Draws the world at the frame's render point.
 class DesktopView final : public Engine::System {
 public:
-    DesktopView(Engine::World& world, Engine::Gl::Drawer& drawer, SDL_Window* window)
-        : Engine::System(world), drawer(drawer), window(window) {}
+    DesktopView(Engine::World& world, Engine::Gl::Drawer& drawer, SDL_Window* window, const Engine::UiSettings& ui)
+        : Engine::System(world), drawer(drawer), window(window), ui(ui) {}
 
     void OnRender() override {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
         const Engine::RenderFrame frame = Engine::BuildRenderFrame(world, aspect, world.GetTime().DeltaTime());
-        drawer.Draw(frame, Engine::UiDrawList{}, w, h);
+        const Engine::Vec2 screen(static_cast<float>(w), static_cast<float>(h));
+        drawer.Draw(frame, Engine::BuildUiDrawList(world, screen, ui), w, h);
     }
 
 private:
     Engine::Gl::Drawer& drawer;
     SDL_Window* window;
+    Engine::UiSettings ui;
 };
 
 // Fingers as the touch layer wants them: positions in pixels from the bottom left, with phases.
@@ -91,20 +95,20 @@ private:
     std::map<int, Engine::Touch> fingers;
 };
 
-// The window and its GL context, released in the right order.
+// The window and its GL context, released in the right order. SDL itself stays up until the process
+// ends (main quits it), so runs in one process share the display connection and its libraries.
 struct Window {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     ~Window() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
     }
 };
 
 class DesktopLoop {
 public:
-    DesktopLoop(const DesktopOptions& options, SDL_Window* window, Engine::Gl::Drawer& drawer, GameSession& session,
+    DesktopLoop(const DesktopOptions& options, SDL_Window* window, Engine::Gl::Drawer& drawer, GameInstance& session,
                 std::optional<Engine::InputScript> script)
         : options(options), window(window), drawer(drawer), session(session), script(std::move(script)) {}
 
@@ -153,25 +157,59 @@ private:
             switch (e.type) {
                 case SDL_QUIT: open = false; break;
                 case SDL_KEYDOWN:
-                case SDL_KEYUP:
+                case SDL_KEYUP: {
                     if (e.key.repeat) break;
-                    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) cursorFreed = true;
-                    input.SetKey(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                    const std::string key = KeyName(e.key.keysym.sym);
+                    if (e.type == SDL_KEYDOWN) {
+                        if (e.key.keysym.sym == SDLK_ESCAPE) cursorFreed = true;
+                        Engine::PressKeyBoundWidgets(world, key);
+                    }
+                    input.SetKey(key, e.type == SDL_KEYDOWN);
                     break;
+                }
                 case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
+                case SDL_MOUSEBUTTONUP: {
                     if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                    if (e.type == SDL_MOUSEBUTTONDOWN) cursorFreed = false;
-                    input.SetKey(MouseButtonName(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                    // With the cursor free, a click goes to the widget under it; a click that hits
+                    // none captures the cursor again.
+                    if (down && e.button.button == SDL_BUTTON_LEFT && !SDL_GetRelativeMouseMode()) {
+                        const Engine::Vec2 at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                        if (Engine::ClickAt(world, at, Screen(w, h), session.Project().ui)) {
+                            swallowedButton = true;
+                            break;
+                        }
+                        cursorFreed = false;
+                    }
+                    if (!down && swallowedButton && e.button.button == SDL_BUTTON_LEFT) {
+                        swallowedButton = false;
+                        break;
+                    }
+                    input.SetKey(MouseButtonName(e.button.button), down);
                     break;
+                }
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID || !SDL_GetRelativeMouseMode()) break;
                     // Screen y grows downwards; looking up is positive.
                     input.AddMouseDelta(Engine::Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)));
                     break;
                 case SDL_FINGERDOWN:
+                    // A tap on a widget presses it; other fingers go to the on-screen controls.
+                    if (Engine::ClickAt(world, Engine::Vec2(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)),
+                                        Screen(w, h), session.Project().ui)) {
+                        tappedFingers.insert(e.tfinger.fingerId);
+                        break;
+                    }
+                    fingers.Event(e.tfinger, w, h);
+                    break;
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP: fingers.Event(e.tfinger, w, h); break;
+                case SDL_FINGERUP:
+                    if (tappedFingers.count(e.tfinger.fingerId)) {
+                        if (e.type == SDL_FINGERUP) tappedFingers.erase(e.tfinger.fingerId);
+                        break;
+                    }
+                    fingers.Event(e.tfinger, w, h);
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetFocus(true);
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetFocus(false);
@@ -181,6 +219,8 @@ private:
         }
         return open;
     }
+
+    static Engine::Vec2 Screen(int w, int h) { return Engine::Vec2(static_cast<float>(w), static_cast<float>(h)); }
 
     // The cursor is held while the game asks for it and the player can look around.
     void UpdateCursor() {
@@ -203,10 +243,12 @@ private:
     const DesktopOptions& options;
     SDL_Window* window;
     Engine::Gl::Drawer& drawer;
-    GameSession& session;
+    GameInstance& session;
     std::optional<Engine::InputScript> script;
     Fingers fingers;
     bool cursorFreed = false;   // Escape frees the cursor until the next click
+    bool swallowedButton = false;   // the left button's press went to a widget, so its release does too
+    std::set<SDL_FingerID> tappedFingers;
     int capApplied = 0;
 };
 
@@ -241,7 +283,7 @@ int RunDesktop(const DesktopOptions& options, const DesktopFrameHook& hook) {
         if (!script) return 1;
     }
 
-    GameSessionOptions sessionOptions;
+    GameInstanceOptions sessionOptions;
     sessionOptions.assets = options.assets;
     sessionOptions.data = options.data;
     sessionOptions.seed = options.seed;
@@ -249,8 +291,9 @@ int RunDesktop(const DesktopOptions& options, const DesktopFrameHook& hook) {
     std::string audioError;
     sessionOptions.audio = Engine::OpenALBackend::Open(&audioError);
     if (!sessionOptions.audio) Engine::Log::Info("No sound device (" + audioError + "): the game runs silent");
-    std::unique_ptr<GameSession> session = GameSession::Start(std::move(sessionOptions), [&](Engine::World& world) {
-        world.AddSystem<DesktopView>(drawer, w.window);
+    std::unique_ptr<GameInstance> session = GameInstance::Start(
+        std::move(sessionOptions), [&](Engine::World& world, const Engine::ProjectSettings& project) {
+            world.AddSystem<DesktopView>(drawer, w.window, project.ui);
     });
     if (!session) return 1;
     DesktopLoop(options, w.window, drawer, *session, std::move(script)).Run(hook);

@@ -5,6 +5,8 @@
 //
 // --frames ends the run after N frames (0: run until the window closes). --screenshot writes the
 // frame with that number as a PNG file; it may be given several times.
+#include <SDL.h>
+
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -79,5 +81,7 @@ int main(int argc, char** argv) {
             case Engine::LogLevel::Error: std::cout << "Error: " << e.text << "\n"; break;
         }
     });
-    return RunDesktop(*options);
+    const int code = RunDesktop(*options);
+    SDL_Quit();
+    return code;
 }

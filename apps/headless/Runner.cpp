@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
-#include "game/GameSetup.h"
+#include "game/GameInstance.h"
 #include "game/GameTrace.h"
 
 namespace {
@@ -31,38 +31,24 @@ private:
 }  // namespace
 
 GameSession::GameSession(const RunOptions& o) : options(o) {
-    project = Engine::ProjectSettings::Load(options.assets / "project.json");
-    if (!project) return;
     if (!options.input.empty()) {
         script = Engine::InputScript::Load(options.input);
         if (!script) return;
     }
-    assets = std::make_unique<Engine::AssetDatabase>(options.assets);
-    RegisterGameTypes(components, *assets);
-
-    Engine::WorldSettings settings;
-    project->ApplyTo(settings);
-    settings.seed = options.seed;
-    settings.dataFolder = options.data;
-    world = std::make_unique<Engine::World>(settings);
-    AddGameSystems(*world, *assets, components, *project);
-    if (options.traceInterval > 0) world->AddSystem<GameTrace>(options.traceInterval);
-    Engine::SceneManager* scenes = world->GetSystem<Engine::SceneManager>();
-    if (!scenes) {
-        Engine::Log::Error("The game's setup adds no scene manager");
-        return;
-    }
-    const std::string first = !options.scene.empty() ? options.scene
-                              : project->scenes.empty() ? std::string()
-                                                        : project->scenes.front().name;
-    if (!first.empty() && !scenes->LoadSceneNow(first)) return;
-    loaded = true;
-    world->SetFocus(true);
+    GameInstanceOptions launch;
+    launch.assets = options.assets;
+    launch.data = options.data;
+    launch.seed = options.seed;
+    launch.scene = options.scene;
+    game = GameInstance::Start(std::move(launch), [this](Engine::World& world, const Engine::ProjectSettings&) {
+        if (options.traceInterval > 0) world.AddSystem<GameTrace>(options.traceInterval);
+    });
 }
 
 void GameSession::Step() {
-    if (script) script->Apply(*world, static_cast<double>(frames) * options.dt, project->ui);
-    world->Step(options.dt);
+    Engine::World& world = game->World();
+    if (script) script->Apply(world, static_cast<double>(frames) * options.dt, game->Project().ui);
+    world.Step(options.dt);
     ++frames;
 }
 

@@ -9,10 +9,9 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/scene/AssetDatabase.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/InputScript.h"
 #include "engine/scene/ProjectSettings.h"
+#include "game/GameInstance.h"
 
 struct RunOptions {
     std::string scene;              // empty: the project's first scene
@@ -30,21 +29,17 @@ class GameSession {
 public:
     explicit GameSession(const RunOptions& options);
     // The project, the script and the first scene could be loaded.
-    bool Loaded() const { return loaded; }
+    bool Loaded() const { return game != nullptr; }
     // One frame, with the script's input for its start time.
     void Step();
     int Frames() const { return frames; }
-    Engine::World& GetWorld() { return *world; }
-    const Engine::ProjectSettings& Project() const { return *project; }
+    Engine::World& GetWorld() { return game->World(); }
+    const Engine::ProjectSettings& Project() const { return game->Project(); }
 
 private:
     RunOptions options;
-    std::optional<Engine::ProjectSettings> project;
     std::optional<Engine::InputScript> script;
-    std::unique_ptr<Engine::AssetDatabase> assets;
-    Engine::ComponentRegistry components;
-    std::unique_ptr<Engine::World> world;
-    bool loaded = false;
+    std::unique_ptr<GameInstance> game;
     int frames = 0;
 };
 

@@ -35,6 +35,7 @@ bool Button::Press() {
 
 void Button::Fields(FieldVisitor& f) {
     Selectable::Fields(f);
+    f.Field("key", key);
     f.EventField("onClick", onClick);
 }
 
@@ -55,6 +56,7 @@ bool Toggle::Press() {
 void Toggle::Fields(FieldVisitor& f) {
     Selectable::Fields(f);
     f.Field("isOn", isOn);
+    f.Field("key", key);
     f.EventField("onValueChanged", onValueChanged);
 }
 

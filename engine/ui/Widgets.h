@@ -88,6 +88,7 @@ public:
 class Button : public Selectable {
 public:
     SceneEvent<> onClick;
+    std::string key;   // a key that presses the button like a click ("f", "space"); empty for none
 
     // A press by the player: clicks when the button takes input; false when it does not.
     bool Press();
@@ -98,6 +99,7 @@ public:
 class Toggle : public Selectable {
 public:
     SceneEvent<bool> onValueChanged;
+    std::string key;   // a key that presses the toggle like a click; empty for none
 
     bool IsOn() const { return isOn; }
     void SetIsOn(bool value);

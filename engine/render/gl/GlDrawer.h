@@ -33,7 +33,8 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// Writes RGBA rows from the top as a PNG file.
+// Writes RGBA rows from the top as a PNG file, and reads one back.
 bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+bool ReadPng(const std::filesystem::path& file, int& width, int& height, std::vector<std::uint8_t>& rgba);
 
 }  // namespace Engine::Gl

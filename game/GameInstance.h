@@ -15,7 +15,7 @@
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneManager.h"
 
-struct GameSessionOptions {
+struct GameInstanceOptions {
     std::filesystem::path assets;
     std::filesystem::path data;     // the stored preferences' folder; empty: the user's data folder
     std::uint64_t seed = 1;
@@ -23,20 +23,21 @@ struct GameSessionOptions {
     std::unique_ptr<Engine::AudioBackend> audio;   // empty: the silent null back end
 };
 
-class GameSession {
+class GameInstance {
 public:
     // nullptr when the project or the first scene cannot be loaded (the reason is logged). Systems
     // a front end adds (its drawer) come after the game's, before the first scene loads.
-    static std::unique_ptr<GameSession> Start(GameSessionOptions options,
-                                              const std::function<void(Engine::World&)>& addSystems = {});
+    static std::unique_ptr<GameInstance> Start(GameInstanceOptions options,
+                                              const std::function<void(Engine::World&, const Engine::ProjectSettings&)>& addSystems = {});
 
     Engine::World& World() { return *world; }
     const Engine::ProjectSettings& Project() const { return project; }
     Engine::SceneManager& Scenes() { return *scenes; }
 
 private:
-    GameSession(Engine::ProjectSettings project, const std::filesystem::path& assets);
-    bool Begin(GameSessionOptions& options, const std::function<void(Engine::World&)>& addSystems);
+    GameInstance(Engine::ProjectSettings project, const std::filesystem::path& assets);
+    bool Begin(GameInstanceOptions& options,
+               const std::function<void(Engine::World&, const Engine::ProjectSettings&)>& addSystems);
 
     Engine::ProjectSettings project;
     Engine::AssetDatabase assets;

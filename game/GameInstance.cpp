@@ -1,32 +1,32 @@
-#include "game/GameSession.h"
+#include "game/GameInstance.h"
 
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "game/GameSetup.h"
 
-GameSession::GameSession(Engine::ProjectSettings project, const std::filesystem::path& assetsFolder)
+GameInstance::GameInstance(Engine::ProjectSettings project, const std::filesystem::path& assetsFolder)
     : project(std::move(project)), assets(assetsFolder) {
     RegisterGameTypes(components, assets);
 }
 
-std::unique_ptr<GameSession> GameSession::Start(GameSessionOptions options,
-                                                const std::function<void(Engine::World&)>& addSystems) {
+std::unique_ptr<GameInstance> GameInstance::Start(GameInstanceOptions options,
+                                                const std::function<void(Engine::World&, const Engine::ProjectSettings&)>& addSystems) {
     std::optional<Engine::ProjectSettings> project = Engine::ProjectSettings::Load(options.assets / "project.json");
     if (!project) return nullptr;
-    std::unique_ptr<GameSession> session(new GameSession(std::move(*project), options.assets));
+    std::unique_ptr<GameInstance> session(new GameInstance(std::move(*project), options.assets));
     if (!session->Begin(options, addSystems)) return nullptr;
     return session;
 }
 
-bool GameSession::Begin(GameSessionOptions& options, const std::function<void(Engine::World&)>& addSystems) {
+bool GameInstance::Begin(GameInstanceOptions& options, const std::function<void(Engine::World&, const Engine::ProjectSettings&)>& addSystems) {
     Engine::WorldSettings settings;
     project.ApplyTo(settings);
     settings.seed = options.seed;
     settings.dataFolder = options.data;
     world = std::make_unique<Engine::World>(settings);
     AddGameSystems(*world, assets, components, project, std::move(options.audio));
-    if (addSystems) addSystems(*world);
+    if (addSystems) addSystems(*world, project);
     scenes = world->GetSystem<Engine::SceneManager>();
     if (!scenes) {
         Engine::Log::Error("The game's setup adds no scene manager");
