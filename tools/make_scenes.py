@@ -57,10 +57,16 @@ def comp(type_name, enabled=True, **fields):
     return c
 
 
+def shape(size, material, center=None):
+    """A drawn cube of `size` metres, centred on the object or at `center`."""
+    return [comp("MeshFilter", primitive=1, size=list(size), **({"center": list(center)} if center else {})),
+            comp("MeshRenderer", sharedMaterials=[f"{LEVEL}/{material}.json"])]
+
+
 def box(size, material=None, trigger=False):
     out = [comp("BoxCollider", size=list(size), **({"isTrigger": True} if trigger else {}))]
     if material:
-        out.append(comp("MeshRenderer", sharedMaterials=[f"{LEVEL}/{material}.json"]))
+        out.extend(shape(size, material))
     return out
 
 
@@ -214,7 +220,7 @@ def interactable(name, size, position, components, rigid=None):
     comps = [comp("BoxCollider", size=list(size))]
     if rigid:
         comps.append(comp("Rigidbody", mass=rigid))
-    return obj(name, comps + list(components), position=position, layer=LAYER_INTERACTABLE)
+    return obj(name, comps + shape(size, "metal") + list(components), position=position, layer=LAYER_INTERACTABLE)
 
 
 def note(index):
@@ -265,7 +271,7 @@ def house(x, z, w, d, name, lock=None):
     roof = obj("Roof", box((w + 0.6, 0.2, d + 0.6), "roof"), position=(0, WALL_HEIGHT + 0.1, 0))
     # The door's object is its hinge, at the opening's west edge; it swings inward.
     door_parts = [comp("BoxCollider", size=[DOOR_WIDTH, DOOR_HEIGHT, 0.08], center=[DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0]),
-                  comp("MeshRenderer", sharedMaterials=[f"{LEVEL}/wood.json"]),
+                  *shape((DOOR_WIDTH, DOOR_HEIGHT, 0.08), "wood", center=(DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0)),
                   comp("Door", rotateAngle=-100, openDuration=0.6, openSound="audio/door_open.wav", closeSound="audio/door_close.wav")]
     if lock:
         door_parts.append(comp("DoorLock", requiredLeverActivations=lock, messageDisplay="HUD/GameplayUI/LockedMessage",
@@ -300,6 +306,7 @@ def level():
     return obj("Level", children=[
         obj("Terrain", [comp("TerrainCollider", terrainData=f"{LEVEL}/terrain.json")], position=(-TERRAIN_SIZE / 2, 0, -TERRAIN_SIZE / 2)),
         obj("Moon", [comp("Light", type=1, intensity=0.25, color=[0.55, 0.6, 0.85])], rotation=(50, -30, 0)),
+        obj("Night Sky", [comp("RenderEnvironment", ambientColor=[0.06, 0.07, 0.1, 1], fogColor=[0.02, 0.025, 0.045, 1], fogDensity=0.025)]),
         *houses, *levers, ladder, platform, *crates, *buckets, *lanterns,
     ])
 

@@ -27,7 +27,8 @@ void AddRenderer(RenderFrame& frame, const Renderer& renderer) {
     if (!filter) return;
     const Mesh* mesh = filter->mesh.Get();
     if (!mesh && filter->primitive == PrimitiveMesh::None) return;
-    const glm::mat4 model = ModelMatrix(renderer.GetTransform());
+    glm::mat4 model = ModelMatrix(renderer.GetTransform());
+    if (!mesh) model = model * glm::translate(glm::mat4(1), filter->center) * glm::scale(glm::mat4(1), filter->size);
     const int subMeshes = mesh ? mesh->SubMeshCount() : 1;
     for (int s = 0; s < subMeshes; ++s) {
         DrawItem item;
