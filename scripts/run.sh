@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Builds the release preset and runs the game headless. With no arguments it plays the sandbox
-# course with its input script and prints the player's trace; any arguments go to the runner
-# (see apps/headless/main.cpp: --scene, --frames, --seed, --input, --dt, --assets, --data).
+# Builds the release preset and runs the game. On a display it opens the game's window (see
+# apps/desktop/main.cpp for its options); without one, or with --headless, it runs headless: with
+# no other arguments it plays the sandbox course with its input script and prints the player's
+# trace, and other arguments go to the runner (apps/headless/main.cpp: --scene, --frames, --seed,
+# --input, --dt, --assets, --data).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --preset release >/dev/null
+headless=0
+args=()
+for a in "$@"; do
+  if [ "$a" = --headless ]; then headless=1; else args+=("$a"); fi
+done
+if [ $headless -eq 0 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  cmake --build --preset release --target vigil_desktop
+  exec ./build/release/apps/desktop/vigil_desktop "${args[@]}"
+fi
 cmake --build --preset release --target vigil_headless
-if [ $# -eq 0 ]; then
+if [ ${#args[@]} -eq 0 ]; then
   data=$(mktemp -d)
   trap 'rm -rf "$data"' EXIT
-  set -- --scene Sandbox --input assets/scenes/sandbox_input.txt --frames 1860 --data "$data"
+  args=(--scene Sandbox --input assets/scenes/sandbox_input.txt --frames 1860 --data "$data")
 fi
-./build/release/apps/headless/vigil_headless "$@"
+./build/release/apps/headless/vigil_headless "${args[@]}"

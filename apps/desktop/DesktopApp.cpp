@@ -95,17 +95,6 @@ private:
     std::map<int, Engine::Touch> fingers;
 };
 
-// The window and its GL context, released in the right order. SDL itself stays up until the process
-// ends (main quits it), so runs in one process share the display connection and its libraries.
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    ~Window() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-    }
-};
-
 class DesktopLoop {
 public:
     DesktopLoop(const DesktopOptions& options, SDL_Window* window, Engine::Gl::Drawer& drawer, GameInstance& session,
@@ -254,24 +243,37 @@ private:
 
 }  // namespace
 
-int RunDesktop(const DesktopOptions& options, const DesktopFrameHook& hook) {
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(int width, int height) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Engine::Log::Error(std::string("No window: ") + SDL_GetError());
-        return 1;
+        return nullptr;
     }
-    Window w;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    w.window = SDL_CreateWindow("Fernclaw Vigil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    w.context = w.window ? SDL_GL_CreateContext(w.window) : nullptr;
-    if (!w.context) {
+    std::unique_ptr<DesktopWindow> w(new DesktopWindow);
+    w->window = SDL_CreateWindow("Fernclaw Vigil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    w->context = w->window ? SDL_GL_CreateContext(w->window) : nullptr;
+    if (!w->context) {
         Engine::Log::Error(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
-        return 1;
+        return nullptr;
     }
+    return w;
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+}
+
+void DesktopWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }
+
+int RunDesktop(const DesktopOptions& options, const DesktopFrameHook& hook) {
+    const std::unique_ptr<DesktopWindow> w = DesktopWindow::Open(options.width, options.height);
+    if (!w) return 1;
     Engine::Gl::Drawer drawer(options.assets);
     if (std::string error; !drawer.Init(&error)) {
         Engine::Log::Error("The drawer cannot start: " + error);
@@ -293,9 +295,9 @@ int RunDesktop(const DesktopOptions& options, const DesktopFrameHook& hook) {
     if (!sessionOptions.audio) Engine::Log::Info("No sound device (" + audioError + "): the game runs silent");
     std::unique_ptr<GameInstance> session = GameInstance::Start(
         std::move(sessionOptions), [&](Engine::World& world, const Engine::ProjectSettings& project) {
-            world.AddSystem<DesktopView>(drawer, w.window, project.ui);
+            world.AddSystem<DesktopView>(drawer, w->Handle(), project.ui);
     });
     if (!session) return 1;
-    DesktopLoop(options, w.window, drawer, *session, std::move(script)).Run(hook);
+    DesktopLoop(options, w->Handle(), drawer, *session, std::move(script)).Run(hook);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,24 @@ using DesktopFrameHook = std::function<void(int frame, Engine::World& world)>;
 
 // Exit code: 0 after a run that loaded, 1 when the window, the project or the first scene failed.
 int RunDesktop(const DesktopOptions& options, const DesktopFrameHook& hook = {});
+
+struct SDL_Window;
+
+// A window with a current OpenGL 3.3 core context. SDL itself stays up until the process ends
+// (main quits it), so windows opened one after another share the display connection.
+class DesktopWindow {
+public:
+    // nullptr, with one error line, when no window or context can be had.
+    static std::unique_ptr<DesktopWindow> Open(int width, int height);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    SDL_Window* Handle() const { return window; }
+    void DrawableSize(int& width, int& height) const;
+
+private:
+    DesktopWindow() = default;
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+};
