@@ -17,6 +17,7 @@
 #include "engine/ui/UiDraw.h"
 #include "game/GameInstance.h"
 #include "game/player/Player.h"
+#include "game/player/TouchInput.h"
 
 namespace {
 
@@ -48,20 +49,45 @@ public:
         const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
         const Engine::RenderFrame frame = Engine::BuildRenderFrame(world, aspect, world.GetTime().DeltaTime());
         const Engine::Vec2 screen(static_cast<float>(w), static_cast<float>(h));
-        drawer.Draw(frame, Engine::BuildUiDrawList(world, screen, ui), w, h);
+        Engine::UiDrawList list = Engine::BuildUiDrawList(world, screen, ui);
+        if (SDL_GetNumTouchDevices() > 0) AddTouchControls(list, screen);
+        drawer.Draw(frame, list, w, h);
     }
 
 private:
+    // The on-screen stick, pad and buttons, faint over the view, with the buttons' names.
+    void AddTouchControls(Engine::UiDrawList& list, Engine::Vec2 screen) const {
+        const Engine::Vec2 scale = screen / ui.referenceResolution;
+        for (const Strider::TouchControl* control : world.FindObjectsOfType<Strider::TouchControl>()) {
+            if (!control->IsActiveAndEnabled()) continue;
+            const Strider::TouchArea& a = control->area;
+            Engine::UiDrawItem quad;
+            quad.quad.min = Engine::Vec2(a.min.x, ui.referenceResolution.y - a.min.y - a.size.y) * scale;
+            quad.quad.max = quad.quad.min + a.size * scale;
+            const bool held = control->Finger() >= 0;
+            quad.quad.color = Engine::Color{1, 1, 1, held ? 0.25f : 0.1f};
+            list.items.push_back(quad);
+            if (const auto* button = dynamic_cast<const Strider::TouchButton*>(control)) {
+                Engine::UiDrawItem label;
+                label.isText = true;
+                label.text = {quad.quad.min, quad.quad.max, button->button, 28 * scale.y, 0.5f, 0.5f, Engine::Color{1, 1, 1, 0.6f}};
+                list.items.push_back(label);
+            }
+        }
+    }
+
+
     Engine::Gl::Drawer& drawer;
     SDL_Window* window;
     Engine::UiSettings ui;
 };
 
-// Fingers as the touch layer wants them: positions in pixels from the bottom left, with phases.
+// Fingers as the touch layer wants them: positions from the bottom left in pixels of the layout's
+// reference resolution (the controls' areas are laid out in them), with phases.
 class Fingers {
 public:
-    void Event(const SDL_TouchFingerEvent& e, int width, int height) {
-        const Engine::Vec2 p(e.x * static_cast<float>(width), (1 - e.y) * static_cast<float>(height));
+    void Event(const SDL_TouchFingerEvent& e, Engine::Vec2 reference) {
+        const Engine::Vec2 p(e.x * reference.x, (1 - e.y) * reference.y);
         const int id = static_cast<int>(e.fingerId);
         Engine::Touch& t = fingers[id];
         t.fingerId = id;
@@ -189,7 +215,7 @@ private:
                         tappedFingers.insert(e.tfinger.fingerId);
                         break;
                     }
-                    fingers.Event(e.tfinger, w, h);
+                    fingers.Event(e.tfinger, session.Project().ui.referenceResolution);
                     break;
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP:
@@ -197,7 +223,7 @@ private:
                         if (e.type == SDL_FINGERUP) tappedFingers.erase(e.tfinger.fingerId);
                         break;
                     }
-                    fingers.Event(e.tfinger, w, h);
+                    fingers.Event(e.tfinger, session.Project().ui.referenceResolution);
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetFocus(true);
