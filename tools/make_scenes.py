@@ -514,6 +514,114 @@ def gameplay():
     return {"objects": [managers(), lvl, markers(), player(), music, spawner, night_manager(), hud()]}
 
 
+# ---------------------------------------------------------------- the splash and the menu
+
+def splash():
+    return {"objects": [
+        managers(),
+        obj("Splash", [comp("SplashScreen", sceneToLoad="Menu", minimumDisplayTime=4)]),
+        obj("Canvas", [rect(**FULL), comp("Image", color=[0, 0, 0, 1])], [
+            obj("Logo", [centred((0.5, 0.5), (512, 512), (0, 80)), comp("Image", sprite="ui/logo.png")]),
+            label("Title", "Fernclaw Vigil", centred((0.5, 0.5), (1200, 120), (0, -260)), size=80),
+        ]),
+    ]}
+
+
+ENEMIES = [  # (name, position in the night manager's list, night it unlocks by itself)
+    ("T-Rex", 0, 3),
+    ("Dinosaur", 1, 5),
+]
+
+
+def menu_button(name, at, text, handler, term, argument=None, size=(520, 110), anchor=(0.5, 0.5)):
+    return button(name, centred(anchor, size, at), text, [bind("Menu", handler, component="MenuController", argument=argument)], term=term)
+
+
+def close_button(handler):
+    return menu_button("CloseButton", (0, 110), "Close", handler, "Close", size=(360, 100), anchor=(0.5, 0))
+
+
+def enemy_card(name, index, x):
+    key = name.replace("-", "")
+    return obj(f"{key}Card", [centred((0.5, 0.5), (520, 560), (x, 0)), comp("Image", color=[0.12, 0.12, 0.15, 0.95])], [
+        label("Name", name, centred((0.5, 1), (480, 80), (0, -60)), size=52),
+        obj("Portrait", [centred((0.5, 0.5), (300, 240), (0, 60)), comp("Image", sprite=f"ui/{key.lower()}.png")]),
+        menu_button("PlayButton", (0, 110), "Play", "PlayWithSelectedEnemy", "Play", argument=index, size=(400, 100), anchor=(0.5, 0)),
+        # Covers the play button while the enemy is locked; its own button asks for the ad that unlocks it.
+        obj("Blocker", [centred((0.5, 0), (440, 130), (0, 110)), comp("Image", color=[0, 0, 0, 0.9])], [
+            obj("UnlockButton", [rect(**FULL), comp("Image", color=[0.2, 0.45, 0.2, 0.95]), comp("Button")], [
+                label("Label", "Watch an ad to unlock", rect(**FULL), size=30, term="WatchToUnlock")]),
+        ]),
+    ])
+
+
+def menu():
+    diff = [("Easy", "SetEasy"), ("Medium", "SetMedium"), ("Hard", "SetHard"), ("Insane", "SetInsane")]
+    difficulty_buttons = [
+        button(f"{level}Button", centred((0.5, 0.5), (520, 100), (0, 240 - 130 * i)), level,
+               [bind({"live": "DifficultyManager"}, handler)], term=level)
+        for i, (level, handler) in enumerate(diff)]
+    canvas = obj("Canvas", [rect(**FULL)], [
+        obj("MainPanel", [rect(**FULL), comp("Image", color=[0.03, 0.04, 0.06, 1])], [
+            label("Title", "Fernclaw Vigil", centred((0.5, 1), (1400, 160), (0, -150)), size=110),
+            menu_button("PlayButton", (0, 140), "Play", "OnPlayButtonPressed", "Play"),
+            menu_button("ChooseEnemyButton", (0, 10), "Choose enemy", "OpenChooseEnemyPanel", "ChooseEnemy"),
+            menu_button("DifficultyButton", (0, -120), "Difficulty", "OnDifficultyButtonPressed", "Difficulty"),
+            menu_button("OptionsButton", (0, -250), "Options", "OnOptionsButtonPressed", "Options"),
+            menu_button("DiscordButton", (-160, 90), "Chat group", "OpenDiscordLink", "ChatGroup", size=(280, 100), anchor=(1, 0)),
+            label("NightCounter", "Night 1", centred((0, 0), (400, 80), (240, 200)), size=48, alignment=3),
+            button("ResetNightButton", centred((0, 0), (320, 100), (200, 90)), "Reset night", [], term="ResetNight"),
+        ]),
+        obj("DifficultyPanel", [rect(**FULL), comp("Image", color=[0, 0, 0, 0.92])], [
+            label("Title", "Difficulty", centred((0.5, 1), (800, 100), (0, -120)), size=64, term="Difficulty"),
+            *difficulty_buttons, close_button("OnCloseDifficultyPanelPressed"),
+        ], active=False),
+        obj("ChooseEnemyPanel", [rect(**FULL), comp("Image", color=[0, 0, 0, 0.92])], [
+            label("Title", "Choose your enemy", centred((0.5, 1), (1000, 100), (0, -100)), size=64, term="ChooseEnemy"),
+            *[enemy_card(name, index, -300 + 600 * i) for i, (name, index, _) in enumerate(ENEMIES)],
+            close_button("CloseChooseEnemyPanel"),
+        ], active=False),
+        obj("OptionsPanel", [rect(**FULL), comp("Image", color=[0, 0, 0, 0.92])], [
+            label("Title", "Options", centred((0.5, 1), (800, 100), (0, -120)), size=64, term="Options"),
+            label("FPSLabel", "Frame rate", centred((0.5, 0.5), (400, 80), (-260, 120)), term="FrameRate", alignment=5),
+            obj("FPSDropdown", [centred((0.5, 0.5), (400, 90), (220, 120)), comp("Image", color=[0.2, 0.2, 0.25]),
+                                comp("Dropdown", captionText="Canvas/OptionsPanel/FPSDropdown/Caption")],
+                [label("Caption", "", rect(**FULL))]),
+            label("LanguageLabel", "Language", centred((0.5, 0.5), (400, 80), (-260, -20)), term="Language", alignment=5),
+            obj("LanguageDropdown", [centred((0.5, 0.5), (400, 90), (220, -20)), comp("Image", color=[0.2, 0.2, 0.25]),
+                                     comp("Dropdown", captionText="Canvas/OptionsPanel/LanguageDropdown/Caption")],
+                [label("Caption", "", rect(**FULL))]),
+            close_button("OnCloseOptionsPressed"),
+        ], active=False),
+        obj("LoadingPanel", [rect(**FULL), comp("Image", color=[0, 0, 0, 1])], [
+            label("Label", "Loading...", centred((0.5, 0.5), (800, 100), (0, 80)), size=56, term="Loading"),
+            obj("LoadingBar", [centred((0.5, 0.5), (1000, 40), (0, -40)), comp("Image", color=[0.2, 0.2, 0.2]),
+                               comp("Slider", minValue=0, maxValue=1, value=0, interactable=False)]),
+        ], active=False),
+    ])
+    controller = obj("Menu", [
+        comp("AudioSource", playOnAwake=False),
+        comp("MenuController",
+             optionsPanel="Canvas/OptionsPanel", difficultyPanel="Canvas/DifficultyPanel",
+             chooseEnemyPanel="Canvas/ChooseEnemyPanel", loadingPanel="Canvas/LoadingPanel",
+             loadingSlider="Canvas/LoadingPanel/LoadingBar",
+             resetNightButton="Canvas/MainPanel/ResetNightButton", nightCounterTMP="Canvas/MainPanel/NightCounter",
+             audioSource="Menu", panelOpenSound="audio/panel_open.wav",
+             enemyUnlocks=[{
+                 "enemyIndex": index, "requiredNight": night,
+                 "rewardedButton": f"Canvas/ChooseEnemyPanel/{name.replace('-', '')}Card/Blocker/UnlockButton",
+                 "blocker": f"Canvas/ChooseEnemyPanel/{name.replace('-', '')}Card/Blocker",
+             } for name, index, night in ENEMIES]),
+    ])
+    # The settings components sit on an object that is active at load, so the stored frame-rate
+    # cap and the first-run language apply at launch, while their dropdowns lie in the options panel.
+    settings = obj("Settings", [
+        comp("FPSDropdown", fpsDropdown="Canvas/OptionsPanel/FPSDropdown"),
+        comp("LanguageDropdown", languageDropdown="Canvas/OptionsPanel/LanguageDropdown"),
+    ])
+    return {"objects": [managers(), controller, settings, canvas]}
+
+
 # ---------------------------------------------------------------- output
 
 def main():
@@ -526,6 +634,10 @@ def main():
     for rarity, names in DOLLS.items():
         for name in names:
             write_json(doll_path(name), doll_prefab(name, rarity), f"The collectible doll \"{name}\".")
+    write_json("scenes/splash.json", splash(), "The splash that starts the game and loads the menu behind it.")
+    write_json("scenes/menu.json", menu(),
+               "The main menu: play, the enemy choice with its unlocks, difficulty, options, the night\n"
+               "counter and its reset, the chat-group link and the loading screen.")
     write_json("scenes/gameplay.json", gameplay(),
                "The night level: houses, a water tower with a ladder, a swinging platform, crates, doll\n"
                "markers, predator spawn points, the player, the night manager and the HUD.")
