@@ -2,10 +2,14 @@
 
 #include "game/props/Door.h"
 #include "game/props/DoorLock.h"
+#include "game/props/FlashlightController.h"
 #include "game/props/InteractableAudio.h"
 #include "game/props/InteractableItem.h"
 #include "game/props/InteractionRaycaster.h"
 #include "game/props/InventoryController.h"
+#include "game/props/LookAtDisplayManager.h"
+#include "game/props/LookAtInteractable.h"
+#include "game/props/MessageDisplayManager.h"
 #include "game/props/PaperInteraction.h"
 #include "game/props/SubtitleDisplay.h"
 
@@ -18,4 +22,8 @@ void RegisterPropsComponents(Engine::ComponentRegistry& components) {
     components.Register<InteractableAudio>("InteractableAudio");
     components.Register<SubtitleDisplay>("SubtitleDisplay");
     components.Register<PaperInteraction>("PaperInteraction");
+    components.Register<LookAtDisplayManager>("LookAtDisplayManager");
+    components.Register<LookAtInteractable>("LookAtInteractable");
+    components.Register<MessageDisplayManager>("MessageDisplayManager");
+    components.Register<FlashlightController>("FlashlightController");
 }
