@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/platform/RatePrompt.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiTweens.h"
@@ -22,9 +24,35 @@ constexpr int DefaultHoursInNight = 6;
 constexpr float NightCardHold = 2.5f;
 constexpr float FadeInSeconds = 0.5f;
 constexpr float FadeOutSeconds = 0.4f;
+constexpr float UnlockStepDelay = 1.5f;      // real seconds of the pause before a night's progress
+constexpr float NightProgress = 8;           // percent a completed night adds to the current reward
+constexpr float BonusProgress = 19;          // percent the paid bonus adds, once a night
+constexpr float ProgressFillSeconds = 0.25f;
+constexpr float MinimumAnnouncement = 0.2f;
+constexpr float NextNightCardSeconds = 3;
+
+// Halves go to the even neighbour, as the progress texts show them.
+std::string Percent(float value) { return FormatNumber(static_cast<int>(std::nearbyint(value))) + "%"; }
+
+void FillTo(const Ref<Image>& image, Tween& tween, float target, float duration) {
+    Image* fill = image.Get();
+    if (!fill) return;
+    tween.Kill(false);
+    tween.Clear();
+    fill->SetFillAmount(Math::Clamp01(fill->FillAmount()));
+    if (duration <= 0) {
+        fill->SetFillAmount(target);
+        return;
+    }
+    tween = TweenFillAmount(*fill, target, duration).SetEase(Ease::OutQuad).SetUpdate(true);
+}
 
 void SetActive(const Ref<GameObject>& object, bool value) {
     if (GameObject* o = object.Get()) o->SetActive(value);
+}
+
+void SetOwnerActive(const Ref<Button>& button, bool value) {
+    if (Button* b = button.Get()) b->Owner().SetActive(value);
 }
 
 }  // namespace
@@ -85,6 +113,18 @@ void GameManager::OnCreate() {
         hoursInNight = DefaultHoursInNight;
     }
     hourInterval = nightDuration / static_cast<float>(hoursInNight);
+    listen(nextNightButton, &GameManager::ForceNextNight);
+    listen(rewardedButton, &GameManager::OnRewardedButtonClicked);
+
+    LoadAndApplyUnlockData();
+    NormalizeUnlockIndex();
+    HideAllUnlockPanels();
+    UpdateCurrentUnlockUI(true);
+    if (Button* bonus = rewardedButton.Get()) {
+        bonus->Owner().SetActive(true);
+        bonus->interactable = false;
+    }
+    UpdateRewardedBonusLabel(BonusProgress);
 }
 
 bool GameManager::CheckRequiredReferences() {
@@ -247,15 +287,282 @@ void GameManager::OnNightCompleted() {
         StopRoutine(nightRoutine);
         nightRoutine.Clear();
     }
+    nextNightAllowed = false;
+    if (nightEndFlowCo) StopRoutine(nightEndFlowCo);
+    nightEndFlowCo = StartRoutine(HandleNightCompletionFlow());
 }
-
-void GameManager::ForceNextNight() {}
-
-void GameManager::ApplyRewardedBonus() {}
 
 void GameManager::OpenConfigPanel() { SetActive(configPanel, true); }
 
 void GameManager::CloseConfigPanel() { SetActive(configPanel, false); }
+
+// ---------------------------------------------------------------- between nights
+
+void GameManager::LoadAndApplyUnlockData() {
+    const Preferences& prefs = GetWorld().GetPreferences();
+    for (std::size_t i = 0; i < unlockQueue.size(); ++i) {
+        UnlockableItem& item = unlockQueue[i];
+        item.isUnlocked = prefs.GetInt(std::string(UnlockItemKeyPrefix) + std::to_string(i), 0) == 1;
+        if (!item.isUnlocked) continue;
+        SetActive(item.targetToActivate, true);
+        SetActive(item.unlockedImage, true);
+        SetActive(item.unlockedTMP_GO, true);
+    }
+}
+
+void GameManager::NormalizeUnlockIndex() {
+    currentUnlockIndex = std::max(currentUnlockIndex, 0);
+    while (HasUnlockPending() && unlockQueue[static_cast<std::size_t>(currentUnlockIndex)].isUnlocked) ++currentUnlockIndex;
+    HideAllUnlockPanels();
+}
+
+void GameManager::HideAllUnlockPanels() {
+    for (const UnlockableItem& item : unlockQueue) SetActive(item.panel, false);
+}
+
+void GameManager::UpdateCurrentUnlockUI(bool forceInstant) {
+    if (!HasUnlockPending()) return;
+    UnlockableItem& item = unlockQueue[static_cast<std::size_t>(currentUnlockIndex)];
+    if (item.currentPercent >= 100) SetOwnerActive(rewardedButton, false);
+    UpdateItemUI(item, forceInstant);
+}
+
+void GameManager::UpdateItemUI(UnlockableItem& item, bool forceInstant) {
+    // Both images empty as the reward fills: full at 0 %, empty at 100 %.
+    const float target = 1 - Math::Clamp01(item.currentPercent / 100);
+    if (Text* text = item.progressText.Get()) text->text = Percent(item.currentPercent);
+    const float duration = forceInstant ? 0 : ProgressFillSeconds;
+    FillTo(item.progressFill, item.progressTween, target, duration);
+    FillTo(item.lockImage, item.lockTween, target, duration);
+}
+
+void GameManager::UpdateRewardedBonusLabel(float bonusPercent) {
+    if (Text* label = rewardedBonusTMP.Get()) label->text = bonusPercent > 0 ? "+" + Percent(bonusPercent) : "";
+}
+
+void GameManager::PauseGameBetweenNights() {
+    GetTime().SetTimeScale(0);
+    if (Strider::Player* p = playerController.Get()) p->SetEnabled(false);
+}
+
+void GameManager::ResumeGameTime() {
+    GetTime().SetTimeScale(1);
+    if (Strider::Player* p = playerController.Get()) p->SetEnabled(true);
+}
+
+Routine GameManager::FadeOverlayIn() {
+    ShowOverlay(0);
+    if (CanvasGroup* group = nightPanelGroup.Get()) {
+        const Tween fade = TweenAlpha(*group, 1, FadeInSeconds).SetUpdate(true);
+        co_await fade.WaitForCompletion();
+    }
+}
+
+Routine GameManager::HandleNightCompletionFlow() {
+    co_await Wait::For(StartRoutine(FadeOverlayIn()));
+    PauseGameBetweenNights();
+    NormalizeUnlockIndex();
+    if (!HasUnlockPending()) {
+        HideAllUnlockPanels();
+        co_await Wait::For(StartRoutine(EndNightTransition_WithAnnouncementAndNightCard()));
+        co_return;
+    }
+
+    RefreshUnlockPanelsVisibility();
+    // Shown at once but usable only after this night's progress step.
+    if (Button* next = nextNightButton.Get()) {
+        next->Owner().SetActive(true);
+        next->interactable = false;
+    }
+    if (Button* bonus = rewardedButton.Get()) {
+        bonus->Owner().SetActive(true);
+        bonus->interactable = false;
+    }
+    UpdateRewardedBonusLabel(BonusProgress);
+    co_await Wait::RealSeconds(UnlockStepDelay);
+
+    UnlockableItem& item = unlockQueue[static_cast<std::size_t>(currentUnlockIndex)];
+    item.currentPercent = std::clamp(item.currentPercent + NightProgress, 0.0f, 100.0f);
+    UpdateCurrentUnlockUI(false);
+    if (item.currentPercent >= 100) {
+        item.currentPercent = 100;
+        UpdateCurrentUnlockUI(true);
+        CompleteCurrentUnlock_NoAdvance();
+    } else if (!rewardedUsedThisNight && HasUnlockPending()) {
+        SetRewardedInteractable(true);
+    }
+
+    nextNightAllowed = true;
+    if (Button* next = nextNightButton.Get()) next->interactable = true;
+    else ForceNextNight();   // nothing to press: go on as a press would
+}
+
+void GameManager::RefreshUnlockPanelsVisibility() {
+    const bool showCurrent = hasCompletedAtLeastOneNight && HasUnlockPending() && nightCompleted;
+    for (std::size_t i = 0; i < unlockQueue.size(); ++i) {
+        const UnlockableItem& item = unlockQueue[i];
+        SetActive(item.panel, showCurrent && static_cast<int>(i) == currentUnlockIndex && !item.isUnlocked);
+    }
+}
+
+void GameManager::DeactivateCurrentItemPanel() {
+    if (HasUnlockPending()) SetActive(unlockQueue[static_cast<std::size_t>(currentUnlockIndex)].panel, false);
+    else HideAllUnlockPanels();
+}
+
+void GameManager::SetRewardedInteractable(bool value) {
+    Button* bonus = rewardedButton.Get();
+    if (bonus && bonus->Owner().ActiveInHierarchy()) bonus->interactable = value;
+}
+
+void GameManager::ApplyRewardedBonus() { OnRewardedButtonClicked(); }
+
+void GameManager::OnRewardedButtonClicked() {
+    if (rewardedProcessing || rewardedUsedThisNight || !HasUnlockPending()) return;
+    rewardedProcessing = true;
+    SetRewardedInteractable(false);
+    const int request = ++bonusRequest;
+    const int itemIndex = currentUnlockIndex;
+    AdsSystem* ads = AdsSystem::_instance.Get();
+    if (!ads) {
+        Log::Warning("GameManager: no ad manager in the run; the unlock bonus is granted without an ad");
+        OnBonusPaid(request, itemIndex);
+        return;
+    }
+    ads->OnShow_Reward([self = Ref<GameManager>(this), request, itemIndex] {
+        if (GameManager* manager = self.Get()) manager->OnBonusPaid(request, itemIndex);
+    });
+}
+
+void GameManager::OnBonusPaid(int request, int itemIndex) {
+    if (!rewardedProcessing || request != bonusRequest) {
+        // Lapsed: the item it was asked for still gains it, and the night now running is left alone.
+        if (itemIndex >= 0 && itemIndex < static_cast<int>(unlockQueue.size()))
+            AddBonus(unlockQueue[static_cast<std::size_t>(itemIndex)], itemIndex);
+        return;
+    }
+    ApplyRewardedBonusInternal();
+    rewardedProcessing = false;
+    rewardedUsedThisNight = true;
+    SetOwnerActive(rewardedButton, false);
+    UpdateRewardedBonusLabel(0);
+}
+
+void GameManager::ApplyRewardedBonusInternal() {
+    if (!HasUnlockPending()) return;
+    UnlockableItem& item = unlockQueue[static_cast<std::size_t>(currentUnlockIndex)];
+    item.currentPercent = std::clamp(item.currentPercent + BonusProgress, 0.0f, 100.0f);
+    UpdateCurrentUnlockUI(false);
+    if (item.currentPercent >= 100) {
+        item.currentPercent = 100;
+        UpdateCurrentUnlockUI(true);
+        CompleteCurrentUnlock_NoAdvance();
+    }
+}
+
+void GameManager::AddBonus(UnlockableItem& item, int itemIndex) {
+    if (item.isUnlocked) return;
+    item.currentPercent = std::clamp(item.currentPercent + BonusProgress, 0.0f, 100.0f);
+    UpdateItemUI(item, false);
+    if (item.currentPercent >= 100) {
+        item.currentPercent = 100;
+        UpdateItemUI(item, true);
+        Unlock(item, itemIndex);
+    }
+}
+
+void GameManager::CompleteCurrentUnlock_NoAdvance() {
+    Unlock(unlockQueue[static_cast<std::size_t>(currentUnlockIndex)], currentUnlockIndex);
+    pendingAdvanceToNextItem = true;
+    SetOwnerActive(rewardedButton, false);
+}
+
+void GameManager::Unlock(UnlockableItem& item, int itemIndex) {
+    SetActive(item.targetToActivate, true);
+    SetActive(item.unlockedImage, true);
+    SetActive(item.unlockedTMP_GO, true);
+    item.isUnlocked = true;
+    Preferences& prefs = GetWorld().GetPreferences();
+    prefs.SetInt(std::string(UnlockItemKeyPrefix) + std::to_string(itemIndex), 1);
+    prefs.Save();
+}
+
+void GameManager::ForceNextNight() {
+    if (isTransitioning || !nightCompleted || !nextNightAllowed) return;
+    nextNightAllowed = false;
+    isTransitioning = true;
+    if (AdsSystem* ads = AdsSystem::_instance.Get()) ads->OnShow_Interstitial();
+    DeactivateCurrentItemPanel();
+    if (pendingAdvanceToNextItem) {
+        pendingAdvanceToNextItem = false;
+        ++currentUnlockIndex;
+    }
+    NormalizeUnlockIndex();
+    SetOwnerActive(nextNightButton, false);
+    StartRoutine(EndNightTransition_WithAnnouncementAndNightCard());
+}
+
+Routine GameManager::EndNightTransition_WithAnnouncementAndNightCard() {
+    isTransitioning = true;
+    co_await Wait::For(StartRoutine(FadeOverlayIn()));
+
+    PauseGameBetweenNights();
+    SetActive(nightAnnouncementPanel, true);
+    if (AudioSource* source = sfxSource.Get(); source && nightEndClip) source->PlayOneShot(nightEndClip);
+    co_await Wait::RealSeconds(std::max(MinimumAnnouncement, announcementDuration));
+
+    SetActive(nightAnnouncementPanel, false);
+    PrepareNextNightContent();
+    ShowNightNumber();
+    ResumeGameTime();
+    co_await Wait::RealSeconds(NextNightCardSeconds);
+
+    if (CanvasGroup* group = nightPanelGroup.Get()) {
+        const Tween fade = TweenAlpha(*group, 0, FadeOutSeconds).SetUpdate(true);
+        co_await fade.WaitForCompletion();
+    }
+    if (CanvasGroup* group = nightPanelGroup.Get()) group->Owner().SetActive(false);
+    nightElapsedTime = 0;
+    if (nightRoutine) StopRoutine(nightRoutine);
+    nightRoutine = StartRoutine(NightCycle(0, false));
+    isTransitioning = false;
+}
+
+void GameManager::PrepareNextNightContent() {
+    DespawnAllEnemies();
+    if (PlushSpawnManager* spawner = plushSpawnManager.Get()) spawner->ClearExistingDocuments();
+
+    ++currentNight;
+    Preferences& prefs = GetWorld().GetPreferences();
+    prefs.SetInt(NightPreferenceKey, currentNight);
+    prefs.Save();
+
+    const Strider::Player* player = playerController.Get();
+    if (const GameObject* reset = playerResetPosition.Get(); player && reset) {
+        GameObject& body = player->Owner();
+        CharacterMover* mover = body.GetComponent<CharacterMover>();
+        if (mover) mover->SetEnabled(false);
+        body.GetTransform().SetPosition(reset->GetTransform().Position());
+        body.GetTransform().SetRotation(reset->GetTransform().Rotation());
+        if (mover) mover->SetEnabled(true);
+    }
+
+    dollsCollected = 0;
+    UpdateDollCounter();
+    nightElapsedTime = 0;
+    rewardedUsedThisNight = false;
+    nightCompleted = false;
+    rewardedProcessing = false;   // a bonus still unpaid lapses with its night
+    if (Button* bonus = rewardedButton.Get()) {
+        bonus->Owner().SetActive(true);
+        bonus->interactable = false;
+    }
+    UpdateRewardedBonusLabel(BonusProgress);
+    ApplyNightlyToggles();
+    if (PlushSpawnManager* spawner = plushSpawnManager.Get()) spawner->SpawnDocuments();
+    SpawnNewEnemy();
+    PlayNightStartClip();
+}
 
 // ---------------------------------------------------------------- predators
 

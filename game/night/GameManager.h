@@ -149,6 +149,34 @@ private:
     // completion cannot switch it off again.
     void ShowOverlay(float alpha);
 
+    // ---- between nights
+    bool HasUnlockPending() const {
+        return currentUnlockIndex >= 0 && currentUnlockIndex < static_cast<int>(unlockQueue.size());
+    }
+    void LoadAndApplyUnlockData();
+    void NormalizeUnlockIndex();
+    void HideAllUnlockPanels();
+    void UpdateCurrentUnlockUI(bool forceInstant);
+    void UpdateItemUI(UnlockableItem& item, bool forceInstant);
+    void UpdateRewardedBonusLabel(float bonusPercent);
+    Engine::Routine HandleNightCompletionFlow();
+    Engine::Routine EndNightTransition_WithAnnouncementAndNightCard();
+    // Covers the screen with the overlay, fading in over real time.
+    Engine::Routine FadeOverlayIn();
+    void PrepareNextNightContent();
+    void PauseGameBetweenNights();
+    void ResumeGameTime();
+    void RefreshUnlockPanelsVisibility();
+    void DeactivateCurrentItemPanel();
+    void SetRewardedInteractable(bool value);
+    void OnRewardedButtonClicked();
+    // A bonus ad has paid for the request numbered `request`, made for the item at `itemIndex`.
+    void OnBonusPaid(int request, int itemIndex);
+    void ApplyRewardedBonusInternal();
+    void AddBonus(UnlockableItem& item, int itemIndex);
+    void CompleteCurrentUnlock_NoAdvance();
+    void Unlock(UnlockableItem& item, int itemIndex);
+
     void SpawnNewEnemy();
     void SpawnRandomEnemy();
     void ActivateEnemy(BaseDinoAI& enemy);
@@ -193,6 +221,12 @@ private:
     bool rewardedUsedThisNight = false;
     Engine::RoutineHandle nightEndFlowCo;
     bool pendingAdvanceToNextItem = false;
+    // The unlock step of this night's pause is done: the next-night button may now be used, so
+    // the index can never move on before the step it depends on.
+    bool nextNightAllowed = false;
+    // Numbers bonus requests; a reward for an older one than the latest, or one that lapsed when
+    // the next night was prepared, goes to the item it was asked for and nothing else.
+    int bonusRequest = 0;
 
     static inline Engine::Ref<GameManager> instance;
 };

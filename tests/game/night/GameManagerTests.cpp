@@ -214,13 +214,13 @@ TEST(Dolls, CountedAgainstTheQuotaOnlyWhileTheNightRuns) {
 
     n.manager->Collect();
     EXPECT_EQ(n.dolls->text, "6/5");
-    n.Seconds(30);
-    EXPECT_EQ(n.hour->text, "1 AM") << "completed: the clock stopped";
     FakeDino& next = n.OnlyActive();
     n.manager->StartJumpscare(&next);
-    EXPECT_EQ(next.pauses, 0) << "no catch once the night is completed";
+    EXPECT_EQ(next.pauses, 0) << "completed: no catch";
     n.manager->Collect();
     EXPECT_EQ(n.dolls->text, "7/5");
+    n.Seconds(0.6f);
+    EXPECT_EQ(n.world.GetTime().TimeScale(), 0) << "paused between nights";
 }
 
 TEST(ConfigPanel, OpensAndClosesWithoutTouchingTime) {
