@@ -23,12 +23,15 @@ void ExpectDirection(const Vec3& actual, const Vec3& expected) {
 
 class DoorTest : public ::testing::Test {
 protected:
-    // A door turned 30 degrees about y, with a collider; its lock, when asked for, after it or before it.
-    Door& MakeDoor(float yaw = 30) {
+    // A door turned 30 degrees about y, with a collider, its axis set as scene data sets it.
+    Door& MakeDoor(const Vec3& axis = Vec3(0, 1, 0)) {
         GameObject& o = r.t.world.CreateObject("Door");
-        o.GetTransform().SetEulerAngles(Vec3(0, yaw, 0));
+        o.SetActive(false);
+        o.GetTransform().SetEulerAngles(Vec3(0, 30, 0));
         collider = &o.AddComponent<BoxCollider>();
         door = &o.AddComponent<Door>();
+        door->rotationAxis = axis;
+        o.SetActive(true);
         return *door;
     }
     void Press() { door->Owner().SendMessage("Interaction"); }
@@ -52,13 +55,17 @@ TEST_F(DoorTest, TheDefaultDoorOpensAQuarterTurnAboutItsOwnUpAndShutsAgain) {
 }
 
 TEST_F(DoorTest, AnAxisOfOneOneZeroGivesEulerNinetyNinetyNotATurnAboutTheDiagonal) {
-    MakeDoor().rotationAxis = Vec3(1, 1, 0);
-    door->SetRotationAngle(90, Vec3(1, 1, 0));
-    Press();
-    r.Seconds(0.55f);
-    // Euler (90, 90, 0) after the closed yaw of 30: forward tips down, right swings to the back.
-    ExpectDirection(Forward(), Vec3(0, -1, 0));
-    ExpectDirection(door->GetTransform().Right(), Vec3(-0.5f, 0, -0.866f));
+    // From the scene's axis, and from SetRotationAngle on a door made with the default one.
+    for (const bool setLater : {false, true}) {
+        SCOPED_TRACE(setLater ? "SetRotationAngle" : "scene data");
+        MakeDoor(setLater ? Vec3(0, 1, 0) : Vec3(1, 1, 0));
+        if (setLater) door->SetRotationAngle(90, Vec3(1, 1, 0));
+        Press();
+        r.Seconds(0.55f);
+        // Euler (90, 90, 0) after the closed yaw of 30: forward tips down, right swings to the back.
+        ExpectDirection(Forward(), Vec3(0, -1, 0));
+        ExpectDirection(door->GetTransform().Right(), Vec3(-0.5f, 0, -0.866f));
+    }
 }
 
 TEST_F(DoorTest, TheColliderIsOffFromTheSwingsFirstUpdateToItsEnd) {
