@@ -493,9 +493,11 @@ void GameManager::ForceNextNight() {
     isTransitioning = true;
     if (AdsSystem* ads = AdsSystem::_instance.Get()) ads->OnShow_Interstitial();
     DeactivateCurrentItemPanel();
+    // Only past the item that unlocked: a bonus paid during the transition unlocks an item that
+    // the next pause already passes, and moving on again there would skip the one after it.
     if (pendingAdvanceToNextItem) {
         pendingAdvanceToNextItem = false;
-        ++currentUnlockIndex;
+        if (HasUnlockPending() && unlockQueue[static_cast<std::size_t>(currentUnlockIndex)].isUnlocked) ++currentUnlockIndex;
     }
     NormalizeUnlockIndex();
     SetOwnerActive(nextNightButton, false);

@@ -323,6 +323,23 @@ TEST_F(FlowTest, FastDoublePressMovesTheQueueOnOnce) {
     EXPECT_EQ(items[2].text->text, "") << "not reached yet";
 }
 
+TEST_F(FlowTest, BonusPaidDuringTheTransitionSkipsNoItem) {
+    Items({80, 0, 0});
+    n.WithAds();
+    n.Started();
+    ToUnlockStep();
+    EXPECT_TRUE(bonus->Press());
+    EXPECT_TRUE(next->Press());   // the ad pays a second later, before the next night is prepared
+    n.Seconds(5.3f);
+    EXPECT_TRUE(Stored(0));
+    ToUnlockStep();
+    EXPECT_EQ(items[1].text->text, "8%");
+    ToNextNight();
+    ToUnlockStep();
+    EXPECT_EQ(items[1].text->text, "16%") << "item 1 is still the one progressed";
+    EXPECT_EQ(items[2].text->text, "");
+}
+
 TEST_F(FlowTest, WithoutANextNightButtonTheFlowGoesOnByItself) {
     Items({96, 0});
     n.fields.erase("nextNightButton");
