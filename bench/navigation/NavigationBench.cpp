@@ -6,7 +6,6 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -14,30 +13,14 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "support/NavLevel.h"
 
 using namespace Engine;
 
 namespace {
 
-// A floor with a grid of pillars and long walls with gaps, so paths have to wind.
-NavGeometry Level() {
-    NavGeometry g;
-    g.AddBox({0, -0.5f, 0}, {50, 0.5f, 50});
-    for (int x = -4; x <= 4; ++x)
-        for (int z = -4; z <= 4; ++z) g.AddBox({x * 10.0f + 5, 1.5f, z * 10.0f + 5}, {1, 1.5f, 1});
-    for (int i = -2; i <= 2; ++i) {
-        const float gapAt = i % 2 == 0 ? 40.0f : -40.0f;   // gaps alternate ends
-        g.AddBox({i * 20.0f, 1.5f, -gapAt / 8}, {0.3f, 1.5f, 42});
-    }
-    return g;
-}
-
-WorldSettings BenchSettings() {
-    WorldSettings s;
-    s.dataFolder = std::filesystem::temp_directory_path() / "vigil-bench";
-    s.systemLocale = "en";
-    return s;
-}
+using Bench::BenchSettings;
+using Bench::Level;
 
 const std::vector<std::pair<Vec3, Vec3>>& Trips() {
     static const std::vector<std::pair<Vec3, Vec3>> trips{
