@@ -216,6 +216,10 @@ LOCKED_HOUSE = "Barn"   # its door opens once both levers outside it are pulled
 LEVERS = [(11, 0.9, 1.5), (21, 0.9, 1.5)]
 
 
+def look(term):
+    return comp("LookAtInteractable", termToDisplay=term)
+
+
 def interactable(name, size, position, components, rigid=None):
     comps = [comp("BoxCollider", size=list(size))]
     if rigid:
@@ -233,20 +237,20 @@ HOUSE_PROPS = {
     "Farmhouse": [
         interactable("Radio", (0.4, 0.25, 0.2), (3.5, 0.9, 2.8), [
             comp("AudioSource", clip="audio/static_noise.wav", playOnAwake=False, spatialBlend=1, maxDistance=12),
-            comp("InteractableAudio", audioSource="Level/Farmhouse/Radio", warningAudioClip="audio/panel_open.wav")]),
+            comp("InteractableAudio", audioSource="Level/Farmhouse/Radio", warningAudioClip="audio/panel_open.wav"), look("LookRadio")]),
         obj("Table", box((1.6, 0.8, 0.9), "wood"), position=(3.5, 0.4, 2.8)),
-        interactable("Note", (0.3, 0.02, 0.2), (-3, 0.05, 2.5), [note(1)]),
+        interactable("Note", (0.3, 0.02, 0.2), (-3, 0.05, 2.5), [note(1), look("LookNote")]),
     ],
     "Barn": [
-        interactable("Note", (0.3, 0.02, 0.2), (2.5, 0.05, 2), [note(2)]),
-        interactable("Wrench", (0.4, 0.06, 0.1), (-2.5, 0.15, 1.5), [comp("InteractableItem")], rigid=1),
+        interactable("Note", (0.3, 0.02, 0.2), (2.5, 0.05, 2), [note(2), look("LookNote")]),
+        interactable("Wrench", (0.4, 0.06, 0.1), (-2.5, 0.15, 1.5), [comp("InteractableItem"), look("LookWrench")], rigid=1),
     ],
     "Shed": [
         interactable("Answering Machine", (0.3, 0.12, 0.25), (1.8, 0.9, 1.6), [
             comp("SubtitleDisplay", subtitleText="HUD/SubtitleText", subtitleSegments=[
                 {"localizationKey": "MachineLine1", "startTime": 0, "endTime": 3},
                 {"localizationKey": "MachineLine2", "startTime": 3, "endTime": 6},
-                {"localizationKey": "MachineLine3", "startTime": 6, "endTime": 9}])]),
+                {"localizationKey": "MachineLine3", "startTime": 6, "endTime": 9}]), look("LookMachine")]),
         obj("Shelf", box((1, 0.8, 0.5), "wood"), position=(1.8, 0.4, 1.6)),
     ],
 }
@@ -272,7 +276,8 @@ def house(x, z, w, d, name, lock=None):
     # The door's object is its hinge, at the opening's west edge; it swings inward.
     door_parts = [comp("BoxCollider", size=[DOOR_WIDTH, DOOR_HEIGHT, 0.08], center=[DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0]),
                   *shape((DOOR_WIDTH, DOOR_HEIGHT, 0.08), "wood", center=(DOOR_WIDTH / 2, DOOR_HEIGHT / 2, 0)),
-                  comp("Door", rotateAngle=-100, openDuration=0.6, openSound="audio/door_open.wav", closeSound="audio/door_close.wav")]
+                  comp("Door", rotateAngle=-100, openDuration=0.6, openSound="audio/door_open.wav", closeSound="audio/door_close.wav"),
+                  look("LookDoor")]
     if lock:
         door_parts.append(comp("DoorLock", requiredLeverActivations=lock, messageDisplay="HUD/GameplayUI/LockedMessage",
                                doorUnlockSound="audio/door_unlock.wav"))
@@ -284,10 +289,11 @@ def level():
     houses = [house(*h, lock=len(LEVERS) if h[4] == LOCKED_HOUSE else None) for h in HOUSES]
     # A lever is a handle taken into the hand; its Action pulls it, counting once toward the lock.
     levers = [interactable(f"Lever {i + 1}", (0.15, 0.5, 0.15), p, [
-        comp("InteractableItem", onAction=[bind(f"Level/{LOCKED_HOUSE}/Door", "AddLeverActivation", component="DoorLock")])], rigid=1)
+        comp("InteractableItem", onAction=[bind(f"Level/{LOCKED_HOUSE}/Door", "AddLeverActivation", component="DoorLock")]),
+        look("LookLever")], rigid=1)
         for i, p in enumerate(LEVERS)]
     lanterns = [interactable(f"Lantern {i + 1}", (0.25, 0.35, 0.25), p, [
-        comp("Light", type=2, intensity=0.8, range=5, color=[1, 0.75, 0.45])], rigid=1)
+        comp("Light", type=2, intensity=0.8, range=5, color=[1, 0.75, 0.45]), comp("InteractableItem"), look("LookLantern")], rigid=1)
         for i, p in enumerate([(-6, 0.18, -12), (7, 0.18, 14)])]
     ladder = obj("Water Tower", children=[
         obj("Ladder Face", box((2, 5, 2), "metal"), position=(0, 2.5, 0), layer=LAYER_LADDER),
@@ -342,7 +348,8 @@ RARITY = {"common": 0, "rare": 1, "epic": 2, "legendary": 3}
 def doll_prefab(name, rarity):
     key = "Doll_" + name.replace(" ", "")
     return obj(f"Doll {name}", [*box((0.3, 0.4, 0.3), "doll"),
-                                comp("DollObject", collectSound="audio/collect.wav", documentName=key, rarity=RARITY[rarity])],
+                                comp("DollObject", collectSound="audio/collect.wav", documentName=key, rarity=RARITY[rarity]),
+                                look("LookDoll")],
                tag="Document", layer=LAYER_INTERACTABLE)
 
 
@@ -371,6 +378,22 @@ def player():
                  interactionButton="HUD/GameplayUI/InteractButton"),
         ], [obj("Hand", position=(0.35, -0.3, 0.6))], position=(0, 1.5, 0)),
     ], position=PLAYER_START, tag="Player", layer=LAYER_PLAYER)
+
+
+def flashlight():
+    """The torch rig follows the camera; the HUD's toggle switches it."""
+    return obj("Flashlight", [
+        comp("AudioSource", playOnAwake=False),
+        comp("FlashlightController", cameraTransform="Player/Camera", flashlight="Flashlight/Rig", spotlightObject="Flashlight/Rig/Spotlight",
+             uiToggle="HUD/GameplayUI/FlashlightToggle", toggleSound="audio/flashlight_toggle.wav",
+             hitLayers=["Default", LAYER_INTERACTABLE, LAYER_LADDER]),
+    ], [obj("Rig", children=[obj("Spotlight", [comp("Light", type=0, intensity=0.9, range=25, spotAngle=50, color=[1, 0.95, 0.85])])],
+            active=False)], position=(0, 1.5, 0))
+
+
+def hud_managers():
+    return obj("HUD Managers", [comp("LookAtDisplayManager", displayText="HUD/GameplayUI/LookAtLabel"),
+                                comp("MessageDisplayManager", messageText="HUD/GameplayUI/MessageText")])
 
 
 def managers():
@@ -420,6 +443,9 @@ def hud():
             button("InteractButton", centred((1, 0), (200, 200), (-420, 160)), "E",
                    [bind("Player/Camera", "HandleKeyboardInteraction", component="InteractionRaycaster")], active=False),
             label("LockedMessage", "", centred((0.5, 0.5), (1000, 80), (0, -160)), size=40),
+            label("LookAtLabel", "", centred((0.5, 0.5), (800, 70), (0, -80)), size=36, term="LookDoor", active=False),
+            label("MessageText", "", centred((0.5, 1), (1200, 80), (0, -180)), size=40),
+            obj("FlashlightToggle", [centred((1, 0), (150, 150), (-420, 420)), comp("Image", sprite="ui/flashlight.png"), comp("Toggle")]),
         ]),
         label("SubtitleText", "", centred((0.5, 0), (1400, 90), (0, 330)), size=40),
         obj("ItemActionPanel", [centred((1, 0), (240, 300), (-680, 200))], [
@@ -511,7 +537,7 @@ def gameplay():
                  "documentPrefabs": [doll_path(n) for n in names]}
         for rarity, names in DOLLS.items()})])
     music = obj("Music", [comp("AudioManager", ambientMusic="audio/ambient_music.wav", deathMusic="audio/death_music.wav")])
-    return {"objects": [managers(), lvl, markers(), player(), music, spawner, night_manager(), hud()]}
+    return {"objects": [managers(), lvl, markers(), player(), flashlight(), music, spawner, night_manager(), hud_managers(), hud()]}
 
 
 # ---------------------------------------------------------------- the splash and the menu

@@ -15,7 +15,7 @@ namespace {
 const std::set<std::string> kCodeTerms = {"DoorLocked",    "notification1", "notification2", "notification3",
                                           "notification4", "notification5", "notification6"};
 // Scene and prefab fields whose text is a term.
-const std::set<std::string> kTermFields = {"term", "localizationKey", "lockedPhraseKey"};
+const std::set<std::string> kTermFields = {"term", "localizationKey", "lockedPhraseKey", "termToDisplay"};
 
 void CollectTerms(const Engine::Data::Json& value, std::set<std::string>& out) {
     if (value.is_object()) {
