@@ -64,6 +64,26 @@ TEST(TrexAITest, FirstActivationRespawnsBeforeTheDifficultyAndHuntsAroundItselfA
     EXPECT_EQ(r.brain->Intel().lastKnownPosition, r.player.GetTransform().Position()) << "the first sample";
 }
 
+TEST(TrexAITest, APausedTrexSwitchedOffMidRoutineStartsAfreshAtItsNextActivation) {
+    TrexRig r;
+    IntoPredicting(r);
+    r.brain->PauseAI();
+    EXPECT_TRUE(r.agent->IsStopped());
+    EXPECT_EQ(r.AnimatorFlags(), (TrexRig::Flags{false, false, true, false}));
+    const Vec3 frozen = r.Position();
+    r.Seconds(2);
+    EXPECT_EQ(r.brain->CurrentState(), AIState::Predicting) << "the stand was stopped, not finished";
+    EXPECT_EQ(r.Position(), frozen);
+
+    r.trex.SetActive(false);   // the end of the night
+    r.Activate({5, 0, -5});    // the next one
+    EXPECT_EQ(r.brain->CurrentState(), AIState::Hunting);
+    EXPECT_FALSE(r.agent->IsStopped());
+    EXPECT_EQ(r.agent->speed, 3) << "the difficulty of the first frame holds for the scene";
+    ASSERT_TRUE(r.RunUntil([&] { return glm::length(r.agent->Velocity()) > 1; }, 2)) << "it walks its new leg";
+    EXPECT_EQ(r.brain->CurrentState(), AIState::Hunting);
+}
+
 TEST(TrexAITest, DifficultySetsSpeedKillDistanceAndHuntingRadius) {
     struct Case {
         const char* name;
