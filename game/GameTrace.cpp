@@ -107,6 +107,12 @@ std::string EnemyText(const BaseDinoAI& enemy) {
     return text + " " + std::to_string(*probe.number);
 }
 
+// Centimetres are enough to follow who goes where.
+std::string PositionText(Vec3 at) {
+    const auto cm = [](float v) { return FormatNumber(std::round(v * 100) / 100); };
+    return cm(at.x) + ", " + cm(at.y) + ", " + cm(at.z);
+}
+
 bool Shown(const GameObject& panel) {
     if (!panel.ActiveInHierarchy()) return false;
     const CanvasGroup* group = panel.GetComponent<CanvasGroup>();
@@ -143,14 +149,15 @@ std::vector<std::pair<std::string, std::string>> GameTrace::Fields() const {
         std::string text = LabelText(FindByTypeName(world, l.component), l.field);
         add(l.name, l.name == std::string_view("night") ? NightNumber(std::move(text)) : std::move(text));
     }
-    std::string enemies;
-    for (const BaseDinoAI* enemy : world.FindObjectsOfType<BaseDinoAI>())
+    std::string enemies, enemyAt;
+    for (const BaseDinoAI* enemy : world.FindObjectsOfType<BaseDinoAI>()) {
         enemies += (enemies.empty() ? "" : ", ") + EnemyText(*enemy);
-    add("enemy", enemies);
-    if (const Strider::Player* player = world.FindObjectOfType<Strider::Player>()) {
-        const Vec3 at = player->GetTransform().Position();
-        add("player", FormatNumber(at.x) + ", " + FormatNumber(at.y) + ", " + FormatNumber(at.z));
+        enemyAt += (enemyAt.empty() ? "" : "; ") + PositionText(enemy->GetTransform().Position());
     }
+    add("enemy", enemies);
+    add("enemyAt", enemyAt);
+    if (const Strider::Player* player = world.FindObjectOfType<Strider::Player>())
+        add("player", PositionText(player->GetTransform().Position()));
     add("panels", PanelsShown(world));
     return out;
 }

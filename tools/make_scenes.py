@@ -20,6 +20,7 @@ SCREEN = (1920, 1080)              # the project's reference resolution
 LAYER_PLAYER = "Player"
 LAYER_INTERACTABLE = "Interactable"
 LAYER_LADDER = "Ladder"
+LAYER_ENEMY = "Enemy"
 
 
 # ---------------------------------------------------------------- helpers
@@ -380,6 +381,55 @@ def player():
     ], position=PLAYER_START, tag="Player", layer=LAYER_PLAYER)
 
 
+def jumpscare(owner):
+    """The catch seen up close: a camera in the predator's face, on for the timeline's length."""
+    path = f"{owner}/Jumpscare"
+    return obj("Jumpscare", [comp("Timeline", duration=2.5, tracks=[
+        {"target": f"{path}/Jumpscare Camera", "clips": [{"start": 0, "end": 2.5}], "postPlayback": 2}])], [
+        obj("Jumpscare Camera", [comp("Camera", fieldOfView=50)], position=(0, 3.2, 2.2), rotation=(10, 180, 0), active=False),
+    ], active=False)
+
+
+def predator_body(name, brain, height, radius, speed):
+    return [
+        comp("CapsuleCollider", radius=radius, height=height, center=[0, height / 2, 0]),
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("NavMeshAgent", speed=speed, angularSpeed=240, acceleration=10, stoppingDistance=0.5),
+        comp("Animator", parameters=[{"name": "Idle", "value": True}, {"name": "Walk"}, {"name": "Run"}, {"name": brain}]),
+        comp("AudioSource", playOnAwake=False, spatialBlend=1, maxDistance=40),
+    ]
+
+
+def eyes(height):
+    return obj("Eyes", [comp("LineOfSightSensor", range=28, horizontalAngle=110, verticalAngle=170,
+                             detectionLayers=[LAYER_PLAYER], obstructionLayers=["Default"])], position=(0, height, 0.8))
+
+
+def trex():
+    return obj("T-Rex", [
+        *predator_body("T-Rex", "Roar", 4.5, 1.2, 3.5),
+        comp("HeadLook", target="Player/Camera", head="T-Rex/Head", maxAngle=60, turnSpeed=4),
+        comp("TrexAI", jumpscareSystemParent="T-Rex/Jumpscare", lookAnimator="T-Rex", sfxAudioSource="T-Rex",
+             footstepAudioSource="T-Rex/Feet", dinosaurTremor="T-Rex/Tremor",
+             chaseRoars=["audio/trex_roar.wav"], walkFootstepClips=["audio/dino_step_walk.wav"],
+             runFootstepClips=["audio/dino_step_run.wav"], VisionSensor="T-Rex/Eyes"),
+    ], [
+        obj("Head", position=(0, 3.8, 1.6)),
+        eyes(3.8),
+        obj("Feet", [comp("AudioSource", playOnAwake=False, spatialBlend=1, maxDistance=50)]),
+        obj("Tremor", [comp("SphereCollider", radius=14, isTrigger=True), comp("DinosaurTremor", playerCamera="Player/Camera")]),
+        jumpscare("T-Rex"),
+    ], position=ENEMY_SPAWNS[0], layer=LAYER_ENEMY, active=False)
+
+
+def intro():
+    """The T-Rex's entrance, played before the night when the T-Rex was chosen."""
+    return obj("T-Rex Intro", [comp("Timeline", duration=4, tracks=[
+        {"target": "T-Rex Intro/Intro Camera", "clips": [{"start": 0, "end": 4}], "postPlayback": 2}])], [
+        obj("Intro Camera", [comp("Camera", fieldOfView=55)], position=(-20, 6, 20), rotation=(15, 135, 0), active=False),
+    ])
+
+
 def flashlight():
     """The torch rig follows the camera; the HUD's toggle switches it."""
     return obj("Flashlight", [
@@ -511,7 +561,10 @@ def night_manager():
              playerResetPosition="Markers/Player Reset",
              playerController="Player",
              nightlyItems=[{"target": f"Level/{name} Reward", "activateOnNight": 2 + i} for i, name in enumerate(UNLOCKS)],
+             sceneEnemies=[name for name, _, _ in ENEMIES],
              spawnPoints=[f"Markers/Enemy Spawns/Enemy Spawn {i + 1}" for i in range(len(ENEMY_SPAWNS))],
+             tRexIntroCutscene="T-Rex Intro",
+             tRexEnemyIndex=0,
              uiToDisableDuringCutscene=[f"{hud_path}/GameplayUI"],
              playerCamera="Player/Camera",
              deathPanel=f"{hud_path}/DeathPanel",
@@ -537,7 +590,8 @@ def gameplay():
                  "documentPrefabs": [doll_path(n) for n in names]}
         for rarity, names in DOLLS.items()})])
     music = obj("Music", [comp("AudioManager", ambientMusic="audio/ambient_music.wav", deathMusic="audio/death_music.wav")])
-    return {"objects": [managers(), lvl, markers(), player(), flashlight(), music, spawner, night_manager(), hud_managers(), hud()]}
+    return {"objects": [managers(), lvl, markers(), player(), flashlight(), trex(), intro(), music, spawner, night_manager(),
+                        hud_managers(), hud()]}
 
 
 # ---------------------------------------------------------------- the splash and the menu
@@ -555,7 +609,6 @@ def splash():
 
 ENEMIES = [  # (name, position in the night manager's list, night it unlocks by itself)
     ("T-Rex", 0, 3),
-    ("Dinosaur", 1, 5),
 ]
 
 

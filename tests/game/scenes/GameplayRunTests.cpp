@@ -1,90 +1,103 @@
-// The night level played headless: it loads on its own, the night runs by the clock, the look ray
-// and E collect the dolls, and nothing writes an error line.
+// The night level played headless: it loads on its own; a night ends by the clock or by the doll
+// quota collected with the look ray and E, and the next night follows; the T-Rex catches a player
+// in the open, who revives for an ad. No run writes an error line.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/ads/AdMediation.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Widgets.h"
 #include "game/night/DollObject.h"
 #include "game/player/Player.h"
-#include "game/scenes/RunFixture.h"
+#include "game/scenes/GameFixture.h"
 
 namespace {
 
-TEST(GameplayRun, TheNightLevelRunsOnItsOwnAndItsClockCountsTheNight) {
-    Testing::GameRun run;
-    run.Play("Gameplay", 125);
-    ASSERT_TRUE(run.result.loaded);
-    EXPECT_EQ(run.errors, std::vector<std::string>{});
-    ASSERT_FALSE(run.trace.empty());
-    EXPECT_EQ(run.trace.front().at("scene"), "Gameplay");
-    EXPECT_EQ(run.trace.front().at("night"), "1");
-    EXPECT_EQ(run.trace.front().at("dolls"), "0/7") << "the Medium quota with nothing stored";
-    EXPECT_TRUE(run.FirstWith("hour", "3 AM"));
-    EXPECT_TRUE(run.FirstWith("hour", "6 AM")) << "the clock reaches the end of the night";
-    EXPECT_TRUE(run.Logged("Showing Interstitial Ad"));
+using Testing::GamePlay;
+
+Strider::Player& ThePlayer(GamePlay& game) { return *game.World().FindObjectOfType<Strider::Player>(); }
+
+// Inside the farmhouse with its door shut, out of the T-Rex's sight and reach.
+void HideInTheFarmhouse(GamePlay& game) { ThePlayer(game).TeleportTo({-19.5f, 0.1f, 7}); }
+
+// Looks at a point from where the player stands.
+void LookAt(GamePlay& game, Engine::Vec3 point) {
+    Strider::Player& player = ThePlayer(game);
+    const Engine::Vec3 to = point - player.Main().Camera()->GetTransform().Position();
+    const Engine::Vec2 look{glm::degrees(std::atan2(to.x, to.z)), glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)))};
+    player.SetLookAngles(look);
+    player.SetTargetLookAngles(look);
 }
 
-}  // namespace
+TEST(GameplayRun, TheNightEndsByTheClockAndTheNextNightFollows) {
+    GamePlay game("Gameplay", R"(
+        135   press  HUD/NextNightButton
+    )");
+    ASSERT_TRUE(game.Loaded());
+    game.Seconds(0.5f);
+    HideInTheFarmhouse(game);
+    EXPECT_EQ(game.Now("scene"), "Gameplay");
+    EXPECT_EQ(game.Now("night"), "1");
+    EXPECT_EQ(game.Now("dolls"), "0/7") << "the Medium quota with nothing stored";
+    EXPECT_EQ(game.Now("enemy"), "TrexAI Hunting");
+    game.Seconds(140);
+    EXPECT_TRUE(game.Seen("hour", "5 AM"));
+    EXPECT_TRUE(game.Seen("panels", "NightEndPanel")) << "the night ends by the clock";
+    EXPECT_TRUE(game.Seen("panels", "LanternUnlockPanel")) << "the first unlock's progress shows between nights";
+    EXPECT_EQ(game.Now("night"), "2");
+    EXPECT_EQ(game.Errors(), std::vector<std::string>{});
+}
+
+TEST(GameplayRun, TheTRexCatchesAPlayerInTheOpenWhoRevivesForAnAd) {
+    GamePlay game("Gameplay");
+    ASSERT_TRUE(game.Loaded());
+    for (int i = 0; i < 120 && !game.Seen("panels", "DeathPanel"); ++i) game.Seconds(0.5f);
+    ASSERT_TRUE(game.Seen("panels", "DeathPanel")) << "the T-Rex finds a player who stands still";
+    EXPECT_TRUE(game.Seen("enemy", "TrexAI Chasing"));
+    const std::string hour = game.Now("hour");
+
+    auto* restart = game.World().Find("RestartButton")->GetComponent<Engine::Button>();
+    ASSERT_TRUE(restart->Press());
+    game.Seconds(0.2f);
+    auto* ads = game.World().GetSystem<Engine::Ads::AdMediation>();
+    ASSERT_TRUE(ads && ads->Showing()) << "the revive asks for a rewarded ad";
+    ads->FinishAd();
+    game.Seconds(1);
+    EXPECT_FALSE(GamePlay::Names(game.Now("panels"), "DeathPanel")) << "the reward revives the player";
+    EXPECT_EQ(game.Now("hour"), hour) << "the night resumes where it stopped";
+    EXPECT_EQ(game.Errors(), std::vector<std::string>{});
+}
 
 // Walks up to each doll of the night in turn, looks at it and presses E, as a player would; the
 // approach is a teleport so that the test does not depend on the level's paths.
-class DollHunt {
-public:
-    explicit DollHunt(GameSession& session) : session(session), world(session.GetWorld()) {}
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) session.Step();
-    }
-    // Collects one doll; false when there is none left.
-    bool CollectNext() {
-        const std::vector<DollObject*> dolls = world.FindObjectsOfType<DollObject>();
-        Strider::Player* player = world.FindObjectOfType<Strider::Player>();
-        if (dolls.empty() || !player) return false;
-        const Engine::Vec3 doll = dolls.front()->GetTransform().Position();
-        player->TeleportTo(doll + Engine::Vec3(0, -0.1f, -1.2f));
-        Frames(2);
-        const Engine::Vec3 eye = player->Main().Camera()->GetTransform().Position();
-        const Engine::Vec3 to = doll - eye;
-        const Engine::Vec2 look{glm::degrees(std::atan2(to.x, to.z)),
-                                glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)))};
-        player->SetLookAngles(look);
-        player->SetTargetLookAngles(look);
-        Frames(12);   // the look ray samples ten times a second
-        world.GetInput().SetKey("e", true);
-        Frames(1);
-        world.GetInput().SetKey("e", false);
-        Frames(30);   // past the ray's cooldown
-        return true;
-    }
-
-private:
-    GameSession& session;
-    Engine::World& world;
-};
+bool CollectNextDoll(GamePlay& game) {
+    const std::vector<DollObject*> dolls = game.World().FindObjectsOfType<DollObject>();
+    if (dolls.empty()) return false;
+    const Engine::Vec3 doll = dolls.front()->GetTransform().Position();
+    ThePlayer(game).TeleportTo(doll + Engine::Vec3(0, -0.1f, -1.2f));
+    game.Seconds(2.0f / 60);
+    LookAt(game, doll);
+    game.Seconds(0.2f);   // the look ray samples ten times a second
+    game.World().GetInput().SetKey("e", true);
+    game.Seconds(1.0f / 60);
+    game.World().GetInput().SetKey("e", false);
+    game.Seconds(0.5f);   // past the ray's cooldown
+    return true;
+}
 
 TEST(GameplayRun, CollectingTheQuotaWithTheLookRayAndEEndsTheNight) {
-    Testing::TempFolder folder;
-    RunOptions options;
-    options.scene = "Gameplay";
-    options.assets = VIGIL_ASSETS_DIR;
-    options.data = folder.Path();
-    options.traceInterval = 0;
-    Engine::LogCapture log;
-    GameSession session(options);
-    ASSERT_TRUE(session.Loaded());
-    DollHunt hunt(session);
-    hunt.Frames(60);
-    const auto counter = [&] { return session.GetWorld().Find("DollCounter")->GetComponent<Engine::Text>()->text; };
-    ASSERT_EQ(counter(), "0/7");
+    GamePlay game("Gameplay");
+    ASSERT_TRUE(game.Loaded());
+    game.Seconds(1);
+    ASSERT_EQ(game.Label("DollCounter"), "0/7");
     for (int collected = 1; collected <= 7; ++collected) {
-        ASSERT_TRUE(hunt.CollectNext()) << "too few dolls for the quota";
-        EXPECT_EQ(counter(), std::to_string(collected) + "/7");
+        ASSERT_TRUE(CollectNextDoll(game)) << "too few dolls for the quota";
+        EXPECT_EQ(game.Label("DollCounter"), std::to_string(collected) + "/7");
     }
-    const std::string hour = session.GetWorld().Find("HourText")->GetComponent<Engine::Text>()->text;
-    hunt.Frames(125 * 60);
-    EXPECT_EQ(session.GetWorld().Find("HourText")->GetComponent<Engine::Text>()->text, hour)
-        << "the quota ends the night, and its clock stops";
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+    game.Seconds(4);
+    EXPECT_TRUE(game.Seen("panels", "LanternUnlockPanel")) << "the quota ends the night before its clock";
+    EXPECT_FALSE(game.Seen("hour", "3 AM"));
+    EXPECT_EQ(game.Errors(), std::vector<std::string>{});
 }
+
+}  // namespace
