@@ -3,8 +3,9 @@
 //
 //     {"appKey": "...", "bannerAdUnitId": "...", "interstitialAdUnitId": "...", "rewardedVideoAdUnitId": "..."}
 //
-// A file that is missing or cannot be read gives empty values and one error line; the SDK then
-// refuses to initialise, with its failure event. The values never reach the log.
+// A file that is missing, cannot be read or does not fit gives empty values and one error line
+// naming the file and the field; the SDK then refuses to initialise, with its failure event. A
+// value of the wrong kind empties that value alone. The values never reach the log.
 #include <filesystem>
 #include <string>
 

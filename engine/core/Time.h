@@ -7,6 +7,10 @@ namespace Engine {
 struct TimeSettings {
     float fixedStep = 0.02f;         // physics step length
     float maxFrameTime = 0.3333f;    // at most this much real frame time counts
+
+    // What project data may give; together they bound a frame to 1000 physics steps.
+    static constexpr float MinFixedStep = 0.001f, MaxFixedStep = 1;
+    static constexpr float MinMaxFrameTime = 0.001f, MaxMaxFrameTime = 1;
 };
 
 class Time {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -39,6 +40,35 @@ std::optional<std::string> Unescape(std::string_view cell) {
     return out;
 }
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        unsigned char low = 0x80, high = 0xBF;   // the range of the second byte
+        if (lead < 0x80) length = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 Localization::Localization(World& w, LocalizationSettings s) : System(w), settings(std::move(s)) {
@@ -63,21 +93,43 @@ bool Localization::LoadTable(const std::filesystem::path& file) {
 }
 
 bool Localization::ReadTable(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        Log::Error("Localization: " + file.string() + " is a directory, not a table");
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("Localization: cannot read " + file.string());
         return false;
     }
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
     const std::string name = file.string();
     auto report = [&](int line, std::string_view reason) {
         Log::Error(name + ":" + std::to_string(line) + ": " + std::string(reason));
     };
     std::vector<std::string> header;   // the languages of this file, by column
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);   // a byte-order mark
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t from = 0;
+    for (int number = 1; from < text.size(); ++number) {
+        const std::size_t end = text.find('\n', from);
+        std::string_view line = std::string_view(text).substr(from, end == std::string::npos ? end : end - from);
+        from = end == std::string::npos ? text.size() : end + 1;
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);   // a byte-order mark
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
+        if (!IsUtf8(line)) {
+            report(number, "bytes that are not UTF-8");
+            if (header.empty()) return false;
+            continue;
+        }
+        // A last line without its line end is what a file cut off while it was written leaves.
+        if (end == std::string::npos) {
+            report(number, "the line is cut short (no line end)");
+            if (header.empty()) return false;
+            continue;
+        }
         const std::vector<std::string_view> cells = SplitTabs(line);
         if (header.empty()) {
             std::set<std::string_view> seen;

@@ -8,16 +8,11 @@
 
 namespace Engine {
 
-namespace {
-
-// "Audio/./Step.wav" and "Audio/Step.wav" name one asset; nothing outside the folder is reachable.
-bool Normalize(std::string_view path, std::string& out) {
+bool AssetDatabase::NormalPath(std::string_view path, std::string& out) {
     const std::filesystem::path p = std::filesystem::path(path).lexically_normal();
     out = p.generic_string();
-    return !out.empty() && out != "." && !p.is_absolute() && !out.starts_with("..");
+    return !out.empty() && out != "." && !p.has_root_path() && *p.begin() != "..";
 }
-
-}  // namespace
 
 void ReadDataFile(const AssetSource& source, const std::function<void(FieldVisitor&)>& fields) {
     const Data::Json data = Data::ParseFile(source.file, source.path);
@@ -67,7 +62,7 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path, const AssetTyp
 AssetDatabase::Result AssetDatabase::TryLoad(std::string_view path, const AssetType& type) {
     const std::string wanted = Data::ReadableTypeName(type.typeName);
     std::string key;
-    if (!Normalize(path, key)) return {nullptr, std::string(path) + ": not a path inside the assets folder"};
+    if (!NormalPath(path, key)) return {nullptr, std::string(path) + ": not a path inside the assets folder"};
     auto notA = [&](const Asset& a) {
         return Result{nullptr, key + ": is a " + Data::ReadableTypeName(typeid(a).name()) + ", not a " + wanted};
     };
@@ -81,6 +76,7 @@ AssetDatabase::Result AssetDatabase::TryLoad(std::string_view path, const AssetT
     if (!loader) return {nullptr, key + ": no loader reads this kind of file as a " + wanted};
     const std::filesystem::path file = root / key;
     std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return {nullptr, key + ": is a directory, not a file"};
     if (!std::filesystem::is_regular_file(file, ec)) return {nullptr, key + ": no such file"};
 
     std::shared_ptr<Asset> asset;
@@ -104,7 +100,7 @@ AssetDatabase::Result AssetDatabase::TryLoad(std::string_view path, const AssetT
 
 bool AssetDatabase::IsLoaded(std::string_view path) const {
     std::string key;
-    return Normalize(path, key) && cache.contains(key);
+    return NormalPath(path, key) && cache.contains(key);
 }
 
 }  // namespace Engine

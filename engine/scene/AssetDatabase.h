@@ -59,6 +59,9 @@ public:
     explicit AssetDatabase(std::filesystem::path root);
 
     const std::filesystem::path& Root() const { return root; }
+    // "Audio/./Step.wav" and "Audio/Step.wav" name one asset; false for a path that leaves the
+    // folder (absolute, or climbing out with "..").
+    static bool NormalPath(std::string_view path, std::string& out);
 
     // Files whose name ends in `extension` can be loaded as T. Registering the same type and
     // extension again replaces the loader.

@@ -92,9 +92,67 @@ void Fail(const Location& where, std::string_view message) {
     throw DataError(where.Describe() + ": " + std::string(message));
 }
 
+namespace {
+
+// Follows where the parser is, so that a number too large for any type can be reported at its
+// field: nlohmann stops at it with no more than a byte position.
+class FieldTracker final : public Json::json_sax_t {
+public:
+    Location at;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        levels.push_back({false, 0, {}});
+        return true;
+    }
+    bool key(string_t& name) override {
+        levels.back().key = name;
+        return true;
+    }
+    bool end_object() override { return End(); }
+    bool start_array(std::size_t) override {
+        levels.push_back({true, 0, {}});
+        return true;
+    }
+    bool end_array() override { return End(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        for (const Level& l : levels) at = l.array ? at.Element(l.index) : at.Field(l.key);
+        return false;
+    }
+
+private:
+    struct Level {
+        bool array;
+        std::size_t index;   // of the element being read
+        std::string key;     // of the member being read
+    };
+    bool Value() {
+        if (!levels.empty() && levels.back().array) ++levels.back().index;
+        return true;
+    }
+    bool End() {
+        levels.pop_back();
+        return Value();
+    }
+    std::vector<Level> levels;
+};
+
+}  // namespace
+
 Json Parse(std::string_view text, std::string_view fileName) {
     try {
         return Json::parse(text, nullptr, true, true);
+    } catch (const Json::out_of_range&) {
+        FieldTracker tracker;
+        tracker.at.file = fileName;
+        Json::sax_parse(text, &tracker, Json::input_format_t::json, true, true);
+        Fail(tracker.at, "number out of range");
     } catch (const Json::parse_error& e) {
         // nlohmann's text begins with its own tag in brackets; the rest names line and column.
         std::string message = e.what();
@@ -105,6 +163,8 @@ Json Parse(std::string_view text, std::string_view fileName) {
 }
 
 std::string ReadText(const std::filesystem::path& file, std::string_view fileName) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw DataError(std::string(fileName) + ": is a directory, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataError(std::string(fileName) + ": cannot read the file");
     std::ostringstream text;

@@ -44,9 +44,10 @@ public:
 
 [[noreturn]] void Fail(const Location& where, std::string_view message);
 
-// A file's whole text; a file that cannot be read fails.
+// A file's whole text; a file that cannot be read, or a directory, fails.
 std::string ReadText(const std::filesystem::path& file, std::string_view fileName);
-// Parses a file's text; comments are allowed. Broken JSON fails naming the line and column.
+// Parses a file's text; comments are allowed. Broken JSON fails naming the line and column, a
+// number beyond the range of every type (1e400) naming its field.
 Json Parse(std::string_view text, std::string_view fileName);
 // Reads and parses a file.
 Json ParseFile(const std::filesystem::path& file, std::string_view fileName);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/AssetDatabase.h"
 #include "engine/scene/DataReader.h"
 
 namespace Engine {
@@ -79,12 +80,18 @@ std::vector<T> ReadNamedList(const Json& v, const Location& at, T (*reader)(cons
     return out;
 }
 
+void InRange(float value, float low, float high, const Location& at) {
+    if (value < low || value > high)
+        Data::Fail(at, "must be " + FormatNumber(low) + " to " + FormatNumber(high) + " s, found " + FormatNumber(value));
+}
+
 SceneEntry ReadScene(const Json& v, const Location& at) {
     Data::ExpectObject(v, at);
     Data::OnlyKeys(v, {"name", "file"}, at);
     SceneEntry s{ReadName(v, at), {}};
     if (!v.contains("file")) Data::Fail(at, "needs a file");
-    s.file = Data::ReadString(v["file"], at.Field("file"));
+    const std::string file = Data::ReadString(v["file"], at.Field("file"));
+    if (!AssetDatabase::NormalPath(file, s.file)) Data::Fail(at.Field("file"), "not a path inside the assets folder");
     return s;
 }
 
@@ -105,9 +112,10 @@ void ReadProject(ProjectSettings& s, const Json& root, const Location& at) {
         Data::OnlyKeys(time, {"fixedStep", "maxFrameTime"}, timeAt);
         Optional(time, "fixedStep", timeAt, s.time.fixedStep, Data::ReadFloat);
         Optional(time, "maxFrameTime", timeAt, s.time.maxFrameTime, Data::ReadFloat);
-        // A step of 0 would never end a frame's physics loop.
-        if (s.time.fixedStep <= 0) Data::Fail(timeAt.Field("fixedStep"), "the physics step must be above 0");
-        if (s.time.maxFrameTime <= 0) Data::Fail(timeAt.Field("maxFrameTime"), "the frame-time clamp must be above 0");
+        // A tiny step runs the physics millions of times a frame; a huge clamp lets one stall run them all.
+        InRange(s.time.fixedStep, TimeSettings::MinFixedStep, TimeSettings::MaxFixedStep, timeAt.Field("fixedStep"));
+        InRange(s.time.maxFrameTime, TimeSettings::MinMaxFrameTime, TimeSettings::MaxMaxFrameTime,
+                timeAt.Field("maxFrameTime"));
     }
     if (root.contains("physics")) {
         const Location physicsAt = at.Field("physics");

@@ -239,6 +239,32 @@ TEST_F(AdsTest, MissingSettingsFileFailsInitialisationCleanly) {
     EXPECT_EQ(journal, (Journal{"init failed 501", "load failed 510", "display failed 520"}));
 }
 
+TEST_F(AdsTest, BadSettingsFileIsOneErrorNamingTheFileAndFieldButNoValue) {
+    struct Case {
+        const char* text;   // nullptr: a directory
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, "ads.json: is a directory, not a file"},
+        {R"({"appKey": "0a1b2c3d4", "bannerAdUnitId": 1e400})", "ads.json: bannerAdUnitId: number out of range"},
+        {R"({"appKey": "0a1b2c3d4)", "ads.json: broken JSON: parse error at line 1, column "},
+        {R"({"appKey": ["0a1b2c3d4"]})", "ads.json: appKey: expected a string, found a list"},
+        {R"(["0a1b2c3d4"])", "ads.json: expected an object, found a list"},
+    };
+    for (const Case& c : cases) {
+        const auto file = t.folder.Path() / "ads.json";
+        std::filesystem::remove_all(file);
+        if (c.text) std::ofstream(file) << c.text;
+        else std::filesystem::create_directories(file);
+        LogCapture log;
+        const AdSettings settings = AdSettings::Load(file);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << c.error;
+        EXPECT_TRUE(log.Contains(c.error)) << log.Entries()[0].text;
+        EXPECT_FALSE(log.Contains(kKey)) << log.Entries()[0].text;
+        EXPECT_EQ(settings.appKey, "");
+    }
+}
+
 TEST_F(AdsTest, SettingsFileGivesCredentialsTheNetworkAcceptsAndNoTextShowsThem) {
     const AdSettings settings = AdSettings::Load(std::filesystem::path(VIGIL_ASSETS_DIR) / "settings" / "ads.json");
     EXPECT_TRUE(IsValidAppKey(settings.appKey));

@@ -67,11 +67,15 @@ TEST(LocalizationTest, BrokenLinesAreReportedWithFileAndLineAndTheRestIsUsed) {
                                  "Radio\tAgain\r\n"
                                  "\r\n"
                                  "Note\tFirst line\\nsecond\\ttabbed \\\\ done\r\n"
-                                 "EnglishOnly\tOnly English\r\n");
+                                 "EnglishOnly\tOnly English\r\n"
+                                 "Latin1\tcaf\xE9\r\n"
+                                 "Overlong\t\xC0\xAF\r\n"
+                                 "Surrogate\t\xED\xA0\x80\r\n"
+                                 "Cut\tHalf a \xC3");
     LogCapture log;
     auto& l = t.world.AddSystem<Localization>(LocalizationSettings{folder});
-    EXPECT_EQ(log.Count(LogLevel::Error), 5u);
-    for (int line : {4, 5, 6, 7, 8})
+    EXPECT_EQ(log.Count(LogLevel::Error), 9u);
+    for (int line : {4, 5, 6, 7, 8, 12, 13, 14, 15})
         EXPECT_TRUE(log.Contains(file.string() + ":" + std::to_string(line) + ":")) << line;
     EXPECT_EQ(l.Translate("Radio"), "Turn it off!") << "the first text of a term stays";
     EXPECT_EQ(l.Translate("Note"), "First line\nsecond\ttabbed \\ done");
@@ -79,6 +83,18 @@ TEST(LocalizationTest, BrokenLinesAreReportedWithFileAndLineAndTheRestIsUsed) {
     l.SetCurrentLanguage("French");
     EXPECT_EQ(l.Translate("Radio"), "Éteins-la !");
     EXPECT_EQ(l.Translate("EnglishOnly"), "EnglishOnly") << "an absent cell is no translation";
+    for (const char* skipped : {"Latin1", "Overlong", "Surrogate", "Cut"}) EXPECT_FALSE(l.HasTranslation(skipped)) << skipped;
+}
+
+TEST(LocalizationTest, LastLineWithoutItsLineEndIsCutShort) {
+    Testing::TestWorld t;
+    auto& l = t.world.AddSystem<Localization>();
+    LogCapture log;
+    const auto file = WriteTable(t.folder.Path(), "cut.tsv", "Term\tEnglish\nDoorLocked\tLocked\nRadio\tTurn it o");
+    EXPECT_TRUE(l.LoadTable(file));
+    EXPECT_TRUE(log.Contains(file.string() + ":3: the line is cut short (no line end)"));
+    EXPECT_TRUE(l.HasTranslation("DoorLocked"));
+    EXPECT_FALSE(l.HasTranslation("Radio"));
 }
 
 TEST(LocalizationTest, UnreadableOrHeaderlessTableIsRefused) {
@@ -88,7 +104,10 @@ TEST(LocalizationTest, UnreadableOrHeaderlessTableIsRefused) {
     EXPECT_FALSE(l.LoadTable(t.folder.Path() / "missing.tsv"));
     EXPECT_FALSE(l.LoadTable(WriteTable(t.folder.Path(), "bad.tsv", "Key\tEnglish\nDoorLocked\tLocked\n")));
     EXPECT_FALSE(l.LoadTable(WriteTable(t.folder.Path(), "twice.tsv", "Term\tEnglish\tEnglish\n")));
-    EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+    std::filesystem::create_directories(t.folder.Path() / "folder.tsv");
+    EXPECT_FALSE(l.LoadTable(t.folder.Path() / "folder.tsv"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+    EXPECT_TRUE(log.Contains("folder.tsv is a directory, not a table"));
     EXPECT_TRUE(l.Languages().empty());
     EXPECT_EQ(l.CurrentLanguage(), "");
 }

@@ -61,11 +61,18 @@ const Case cases[] = {
     {R"({"name": "A", "components": [{"type": "Slider", "fields": {"onValueChanged": [{"target": "M", "handler": "PlayWithSelectedEnemy", "eventValue": true}]}}]})",
      "A: Slider.onValueChanged[0].handler: \"PlayWithSelectedEnemy\" takes an int, the event hands over a float"},
     {R"({"name": "A",, })", "broken JSON: parse error at line 1, column "},
+    {R"({"name": "A", "components": [{"type": "Door", "fields": {"openAngle": 1e400}}]})",
+     "objects[2].components[0].fields.openAngle: number out of range"},
+    {R"({"name": "A", "children": [{"name": "B"}, {"name": "C", "transform": {"scale": [1, -1e999, 1]}}]})",
+     "objects[2].children[1].transform.scale[1]: number out of range"},
+    {R"({"name": "A", "components": [{"type": "Door", "fields": {"openAngle": 1e39}}]})", "A: Door.openAngle: number out of range"},
+    {R"({"name": "A", "components": [{"type": "Spawner", "fields": {"prefab": "Scenes/Folder.json"}}]})",
+     "A: Spawner.prefab: Scenes/Folder.json: is a directory, not a file"},
 };
 
 TEST(BadSceneData, EachFaultIsRefusedWithItsErrorAndTheRunningSceneGoesOn) {
     Testing::TempFolder folder;
-    std::filesystem::create_directories(folder.Path() / "Scenes");
+    std::filesystem::create_directories(folder.Path() / "Scenes/Folder.json");
     std::ofstream(folder.Path() / "Scenes/Running.json")
         << R"({"objects": [{"name": "Running", "components": [{"type": "Recorder", "fields": {"label": "running"}}]}]})";
     ProjectSettings project;

@@ -159,4 +159,13 @@ TEST(InputScriptMenus, SelectChoosesAnOptionAndFocusReachesTheComponents) {
     EXPECT_FALSE(m.t.world.GetApplication().Focused());
 }
 
+TEST(InputScript, DirectoryGivenAsTheScriptIsSaidToBeOne) {
+    Testing::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "walk.txt");
+    LogCapture log;
+    EXPECT_FALSE(InputScript::Load(folder.Path() / "walk.txt"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Entries()[0].text, "walk.txt: is a directory, not a file");
+}
+
 }  // namespace

@@ -56,7 +56,17 @@ TEST(ProjectSettings, BadFileIsRefusedWithOneErrorNamingTheField) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"time": {"fixedStep": 0}})", "project.json: time.fixedStep: the physics step must be above 0"},
+        {R"({"time": {"fixedStep": 0}})", "project.json: time.fixedStep: must be 0.001 to 1 s, found 0"},
+        {R"({"time": {"fixedStep": 1e-9}})", "project.json: time.fixedStep: must be 0.001 to 1 s, found 1e-09"},
+        {R"({"time": {"maxFrameTime": 1e30}})", "project.json: time.maxFrameTime: must be 0.001 to 1 s, found 1e+30"},
+        {R"({"time": {"maxFrameTime": 1e400}})", "project.json: time.maxFrameTime: number out of range"},
+        {R"({"layers": ["Default", -1e400]})", "project.json: layers[1]: number out of range"},
+        {R"({"scenes": [{"name": "Menu", "file": "../Menu.json"}]})",
+         "project.json: scenes[0].file: not a path inside the assets folder"},
+        {R"({"scenes": [{"name": "Menu", "file": "/tmp/Menu.json"}]})",
+         "project.json: scenes[0].file: not a path inside the assets folder"},
+        {R"({"scenes": [{"name": "Menu", "file": "Scenes/../../Menu.json"}]})",
+         "project.json: scenes[0].file: not a path inside the assets folder"},
         {R"({"physics": {"gravity": [0, -9.81]}})", "project.json: physics.gravity: expected a list of 3 numbers, found a list of 2"},
         {R"({"physics": {"ignoredCollisions": [["Player", 0]]}})", "project.json: physics.ignoredCollisions[0][0]: no layer is named \"Player\""},
         {R"({"input": {"axes": [{"name": "Horizontal", "source": "Wheel"}]}})",

@@ -9,7 +9,8 @@ namespace SceneTesting {
 inline ProjectSettings FixtureProject() {
     ProjectSettings p;
     p.physics.layerNames[10] = "Interactable";
-    p.scenes = {{"Level", "Scenes/Level.json"}, {"Menu", "Scenes/Menu.json"}, {"Broken", "Scenes/Missing.json"}};
+    p.scenes = {{"Level", "Scenes/Level.json"}, {"Menu", "Scenes/Menu.json"}, {"Broken", "Scenes/Missing.json"},
+                {"Folder", "Scenes"}};
     return p;
 }
 

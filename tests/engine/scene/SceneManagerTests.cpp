@@ -120,7 +120,8 @@ TEST(SceneManager, UnknownOrUnreadableSceneLeavesTheRunningSceneAlone) {
         const char* error;
     };
     const Case cases[] = {{"Nowhere", "Scene 'Nowhere' cannot be loaded: it is not in the project's scene list"},
-                          {"Broken", "Scenes/Missing.json: cannot read the file"}};
+                          {"Broken", "Scenes/Missing.json: cannot read the file"},
+                          {"Folder", "Scenes: is a directory, not a file"}};
     for (const Case& c : cases) {
         SceneWorld s;
         ASSERT_TRUE(s.scenes->LoadSceneNow("Menu"));
