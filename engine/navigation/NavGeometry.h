@@ -3,6 +3,7 @@
 // at scene load. Triangles are wound so that cross(b - a, c - a) points out of the solid (up for
 // a floor); a floor wound the other way counts as too steep to walk on.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,10 +16,18 @@ inline constexpr std::uint8_t NavAreaBlocked = 0;
 inline constexpr std::uint8_t NavAreaWalkable = 1;
 inline constexpr std::uint8_t NavAreaLast = 63;
 
+// Whose triangles these are, for errors: an entry covers the triangles from the previous entry's end
+// up to its own.
+struct NavSource {
+    std::string name;
+    std::size_t triangleEnd;
+};
+
 struct NavGeometry {
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;   // three per triangle
     std::vector<std::uint8_t> areas;      // one per triangle; empty: every triangle is NavAreaWalkable
+    std::vector<NavSource> sources;       // may be empty, or end before the last triangle
 
     std::size_t TriangleCount() const { return indices.size() / 3; }
     bool Empty() const { return indices.empty(); }

@@ -106,6 +106,42 @@ public:
     float bestDistanceSqr = std::numeric_limits<float>::max();
 };
 
+// The grid's size is worked out in double: a float cell count past the int range is undefined in Recast.
+bool GridFits(const NavGeometry& g, const NavigationSettings& s) {
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Vec3& v : g.vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    const double columns = std::ceil((double(hi.x) - lo.x) / s.cellSize), rows = std::ceil((double(hi.z) - lo.z) / s.cellSize);
+    if (columns * rows <= s.maxGridCells) return true;
+
+    // The widest objects, which are what usually went wrong.
+    struct Extent {
+        const std::string* name;
+        float size;
+    };
+    std::vector<Extent> extents;
+    std::size_t first = 0;
+    for (const NavSource& source : g.sources) {
+        Vec3 a(std::numeric_limits<float>::max()), b(std::numeric_limits<float>::lowest());
+        for (std::size_t i = 3 * first; i < 3 * std::min(source.triangleEnd, g.TriangleCount()); ++i) {
+            a = glm::min(a, g.vertices[g.indices[i]]);
+            b = glm::max(b, g.vertices[g.indices[i]]);
+        }
+        if (source.triangleEnd > first) extents.push_back({&source.name, std::max(b.x - a.x, b.z - a.z)});
+        first = std::max(first, source.triangleEnd);
+    }
+    std::stable_sort(extents.begin(), extents.end(), [](const Extent& x, const Extent& y) { return x.size > y.size; });
+    std::string largest;
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, extents.size()); ++i)
+        largest += (i ? ", " : "; the widest objects: ") + *extents[i].name + " (" + FormatNumber(extents[i].size) + " m)";
+    Log::Error("Navigation build: the geometry spans " + FormatNumber(hi.x - lo.x) + " x " + FormatNumber(hi.z - lo.z) +
+               " m, a grid of " + FormatNumber(static_cast<float>(columns)) + " x " + FormatNumber(static_cast<float>(rows)) +
+               " cells, above the limit of " + FormatNumber(static_cast<float>(s.maxGridCells)) + " cells" + largest);
+    return false;
+}
+
 // The voxel grid's configuration, in cells, for the agent of the settings.
 rcConfig Configure(const NavigationSettings& s, const std::vector<float>& vertices) {
     rcConfig cfg{};
@@ -175,6 +211,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const Navig
     std::vector<float> vertices;
     vertices.reserve(geometry.vertices.size() * 3);
     for (const Vec3& v : geometry.vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
+    if (!GridFits(geometry, s)) return nullptr;
     const rcConfig cfg = Configure(s, vertices);
     CompactHeightfield compact = Voxelize(ctx, cfg, geometry, vertices);
     PolyMesh polys(rcAllocPolyMesh());

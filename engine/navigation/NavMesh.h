@@ -30,6 +30,9 @@ struct NavigationSettings {
     // Height detail: sample spacing and the largest height error left (m).
     float detailSampleDistance = 1.2f;
     float detailSampleMaxError = 0.05f;
+    // The build refuses a voxel grid of more columns than this (4096 x 4096: 819 m square at the
+    // default cell size), which would take gigabytes; the world then has no mesh.
+    double maxGridCells = 4096.0 * 4096.0;
     // Queries.
     int maxPathPolygons = 1024;            // longest corridor an agent keeps
     int maxSearchNodes = 4096;             // nodes one path search may open

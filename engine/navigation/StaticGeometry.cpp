@@ -10,6 +10,7 @@ NavGeometry CollectStaticGeometry(const PhysicsWorld& physics, std::uint32_t lay
     geometry.vertices = std::move(soup.vertices);
     // A negative index turns into one that no vertex has, which the build refuses with an error.
     geometry.indices.assign(soup.indices.begin(), soup.indices.end());
+    for (TriangleSoup::Source& s : soup.sources) geometry.sources.push_back({std::move(s.object), s.indexEnd / 3});
     return geometry;
 }
 

@@ -177,11 +177,17 @@ void Collider::ShapeChanged() {
 
 void BoxCollider::SetSize(const Vec3& value) {
     if (!Accept(*this, value, "size")) return;
+    if (glm::any(glm::lessThan(value, Vec3(0)))) {
+        Refuse(*this, "size refused: a side is negative");
+        return;
+    }
     size = value;
     ShapeChanged();
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale) const {
+    // A mirroring scale is fine; a negative size is a mistake in the data.
+    if (glm::any(glm::lessThan(size, Vec3(0)))) return Refuse(*this, "box size has a negative side"), nullptr;
     const Vec3 half = glm::abs(size * scale) * 0.5f;
     if (!Math::IsFinite(half)) return Refuse(*this, "box size is not finite"), nullptr;
     auto shape = std::make_unique<btBoxShape>(ToBt(half));
@@ -238,10 +244,7 @@ void CapsuleCollider::SetRadius(float value) {
 }
 
 void CapsuleCollider::SetHeight(float value) {
-    if (!Math::IsFinite(value)) {
-        Refuse(*this, "height refused: it is not a number");
-        return;
-    }
+    if (!Accept(*this, value, "height", Range::NotNegative)) return;
     height = value;
     ShapeChanged();
 }
@@ -266,8 +269,8 @@ void ScaledCapsule(float radius, float height, Axis axis, const Vec3& scale, flo
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale) const {
     float r = 0, h = 0;
     ScaledCapsule(radius, height, direction, scale, r, h);
-    if (!FinitePositive(r) || !Math::IsFinite(h))
-        return Refuse(*this, "capsule radius and height must be finite, the radius positive"), nullptr;
+    if (!FinitePositive(r) || !Math::IsFinite(h) || h < 0)
+        return Refuse(*this, "capsule radius and height must be finite, the radius positive and the height 0 or more"), nullptr;
     const float span = std::max(0.0f, h - 2 * r);
     switch (direction) {
     case Axis::X: return std::make_unique<btCapsuleShapeX>(r, span);

@@ -657,6 +657,7 @@ TriangleSoup PhysicsWorld::StaticGeometry(std::uint32_t layerMask) const {
         const Rigidbody* body = c->proxy->body;
         if (body && !body->IsKinematic()) continue;
         c->AppendTriangles(soup.vertices, soup.indices);
+        soup.sources.push_back({c->Owner().Path(), soup.indices.size()});
     }
     return soup;
 }

@@ -36,10 +36,15 @@ struct QueryFilter {
     const Collider* ignore = nullptr;   // e.g. the caller's own character mover
 };
 
-// World-space triangles, for building a navigation mesh.
+// World-space triangles, for building a navigation mesh, and the objects they came from.
 struct TriangleSoup {
+    struct Source {
+        std::string object;      // its path
+        std::size_t indexEnd;    // its triangles end here in `indices`
+    };
     std::vector<Vec3> vertices;
     std::vector<int> indices;
+    std::vector<Source> sources;
 };
 
 class PhysicsWorld final : public System {
