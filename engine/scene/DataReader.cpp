@@ -70,7 +70,8 @@ CurveWrap ReadWrap(const Json& v, const Location& where) {
 
 std::string Location::Describe() const {
     std::string out = file;
-    if (!object.empty()) out += ": " + object;
+    const std::string path = paths ? paths->PathOf(node) : object;
+    if (!path.empty()) out += ": " + path;
     if (!field.empty()) out += ": " + field;
     return out;
 }
@@ -296,14 +297,40 @@ std::string ReadableTypeName(const char* mangled) {
 
 // ---------------------------------------------------------------- object paths
 
-void ObjectPaths::Add(std::string path, GameObject& object) { objects.emplace_back(std::move(path), &object); }
+std::size_t ObjectPaths::Add(std::string name, std::size_t parent, GameObject* object) {
+    nodes.push_back({std::move(name), parent, object});
+    return nodes.size() - 1;
+}
+
+void ObjectPaths::Name(std::size_t node, std::string name, GameObject& object) {
+    nodes[node].name = std::move(name);
+    nodes[node].object = &object;
+}
+
+std::string ObjectPaths::PathOf(std::size_t node) const {
+    std::vector<const std::string*> names;
+    for (std::size_t n = node; n != Root; n = nodes[n].parent) names.push_back(&nodes[n].name);
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) path += (path.empty() ? "" : "/") + **it;
+    return path;
+}
+
+// Spelled as a string, so a name holding a "/" matches as it always has.
+bool ObjectPaths::Matches(std::size_t node, std::string_view path) const {
+    for (std::size_t n = node;; n = nodes[n].parent) {
+        const std::string& name = nodes[n].name;
+        if (nodes[n].parent == Root) return path == name;
+        if (path.size() <= name.size() || !path.ends_with(name) || path[path.size() - name.size() - 1] != '/') return false;
+        path.remove_suffix(name.size() + 1);
+    }
+}
 
 GameObject& ObjectPaths::Find(std::string_view path, const Location& where) const {
     GameObject* found = nullptr;
-    for (const auto& [p, o] : objects) {
-        if (p != path) continue;
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        if (!nodes[n].object || !Matches(n, path)) continue;
         if (found) Fail(where, "more than one object has the path " + Quoted(path));
-        found = o;
+        found = nodes[n].object;
     }
     if (!found) Fail(where, "no object has the path " + Quoted(path));
     return *found;

@@ -25,11 +25,17 @@ namespace Data {
 
 using Json = nlohmann::json;
 
+class ObjectPaths;
+
 // Where a value sits: "Scenes/Menu.json: Canvas/Play: Button.onClick[0].handler".
 struct Location {
     std::string file;
-    std::string object;   // the object's path; empty outside scenes and prefabs
+    std::string object;   // the object's path; empty outside scenes and prefabs, and when `paths` gives it
     std::string field;    // empty for the object itself
+    // In a scene file, the object's path comes from the file's objects when the location is described,
+    // so that a deep tree does not copy every path on the way down.
+    const ObjectPaths* paths = nullptr;
+    std::size_t node = 0;
 
     std::string Describe() const;
     Location Field(std::string_view name) const;     // "a" -> "a.name"
@@ -74,14 +80,27 @@ LayerMask ReadLayerMask(const Json& value, const Location& where, const ProjectS
 void OnlyKeys(const Json& object, std::initializer_list<std::string_view> allowed, const Location& where);
 
 // Resolves "Canvas/Panel/Play" within the file being read.
+// Objects as a tree of names: a path costs its depth to find or spell, never a copy per object.
 class ObjectPaths {
 public:
-    void Add(std::string path, GameObject& object);
+    static constexpr std::size_t Root = static_cast<std::size_t>(-1);
+    // An object under the node `parent` (Root: at the file's top); gives its node.
+    std::size_t Add(std::string name, std::size_t parent, GameObject* object);
+    // An object by its whole path, for readers that build no tree.
+    void Add(std::string path, GameObject& object) { Add(std::move(path), Root, &object); }
+    void Name(std::size_t node, std::string name, GameObject& object);
+    std::string PathOf(std::size_t node) const;
     // Fails when no object, or more than one, has the path.
     GameObject& Find(std::string_view path, const Location& where) const;
 
 private:
-    std::vector<std::pair<std::string, GameObject*>> objects;
+    struct Node {
+        std::string name;
+        std::size_t parent;
+        GameObject* object;   // nullptr while its name is being read
+    };
+    bool Matches(std::size_t node, std::string_view path) const;
+    std::vector<Node> nodes;
 };
 
 // Fills fields from one JSON object. A key the data leaves out keeps the default; a key that no

@@ -35,7 +35,7 @@ std::vector<GameObject*> SceneBuilder::Build(const std::vector<const Json*>& obj
 
     try {
         // Paths are within the file: a prefab's start at its root, wherever it is placed.
-        for (const Json* o : objects) Create(*o, parent, "", true);
+        for (const Json* o : objects) Create(*o, parent, Data::ObjectPaths::Root, 1);
         for (const PendingFields& p : pending) {
             Data::FieldReader reader(*p.fields, p.where, assets, &paths, &project);
             try {
@@ -54,18 +54,18 @@ std::vector<GameObject*> SceneBuilder::Build(const std::vector<const Json*>& obj
     return tops;
 }
 
-GameObject& SceneBuilder::Create(const Json& data, GameObject* parent, const std::string& parentPath, bool top) {
-    const Location unnamed{file, parentPath.empty() ? "(object)" : parentPath + "/(object)", {}};
-    Data::ExpectObject(data, unnamed);
+GameObject& SceneBuilder::Create(const Json& data, GameObject* parent, std::size_t parentNode, int depth) {
+    const std::size_t node = paths.Add("(object)", parentNode, nullptr);
+    const Location at{file, {}, {}, &paths, node};
+    if (depth > MaxDepth) Data::Fail(at, "objects nest more than " + std::to_string(MaxDepth) + " deep");
+    Data::ExpectObject(data, at);
     std::string name = "GameObject";
-    if (data.contains("name")) name = Data::ReadString(data["name"], unnamed.Field("name"));
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    const Location at{file, path, {}};
+    if (data.contains("name")) name = Data::ReadString(data["name"], at.Field("name"));
+    GameObject& object = world.CreateObject(name, parent);
+    if (depth == 1) tops.push_back(&object);
+    paths.Name(node, std::move(name), object);
     Data::OnlyKeys(data, {"name", "tag", "layer", "active", "transform", "components", "children"}, at);
 
-    GameObject& object = world.CreateObject(name, parent);
-    if (top) tops.push_back(&object);
-    paths.Add(path, object);
     if (data.contains("tag")) object.SetTag(Data::ReadString(data["tag"], at.Field("tag")));
     if (data.contains("layer")) object.SetLayer(Data::ReadLayer(data["layer"], at.Field("layer"), project));
     if (data.contains("active")) object.SetActive(Data::ReadBool(data["active"], at.Field("active")));
@@ -73,7 +73,7 @@ GameObject& SceneBuilder::Create(const Json& data, GameObject* parent, const std
     if (data.contains("components")) AddComponents(object, data["components"], at.Field("components"));
     if (data.contains("children")) {
         const Json& children = Data::ExpectArray(data["children"], at.Field("children"));
-        for (const Json& child : children) Create(child, &object, path, false);
+        for (const Json& child : children) Create(child, &object, node, depth + 1);
     }
     return object;
 }
@@ -112,7 +112,7 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, const Loc
         claimed.push_back(component);
         if (entry.contains("enabled")) component->SetEnabled(Data::ReadBool(entry["enabled"], at.Field("enabled")));
         if (entry.contains("fields")) {
-            const Location fieldsAt{file, where.object, type};
+            const Location fieldsAt{file, {}, type, where.paths, where.node};
             pending.push_back({component, &Data::ExpectObject(entry["fields"], fieldsAt), fieldsAt});
         }
     }

@@ -15,6 +15,10 @@ namespace Engine {
 
 class SceneBuilder {
 public:
+    // Objects nest at most this deep in one file (real scenes stay under 20); deeper data is refused
+    // rather than building a tree whose every walk is that deep.
+    static constexpr int MaxDepth = 1000;
+
     SceneBuilder(World& world, const ComponentRegistry& components, AssetDatabase& assets,
                  const ProjectSettings& project, std::string file);
 
@@ -32,7 +36,8 @@ private:
         Data::Location where;
     };
     std::vector<GameObject*> Build(const std::vector<const Data::Json*>& objects, GameObject* parent);
-    GameObject& Create(const Data::Json& data, GameObject* parent, const std::string& parentPath, bool top);
+    // depth is 1 for the file's top objects.
+    GameObject& Create(const Data::Json& data, GameObject* parent, std::size_t parentNode, int depth);
     void ReadTransform(GameObject& object, const Data::Json& data, const Data::Location& where);
     void AddComponents(GameObject& object, const Data::Json& list, const Data::Location& where);
 

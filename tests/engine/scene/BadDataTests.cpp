@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "SceneFixture.h"
+#include "engine/scene/SceneBuilder.h"
 
 using namespace Engine;
 using namespace SceneTesting;
@@ -94,6 +95,40 @@ TEST(BadSceneData, EachFaultIsRefusedWithItsErrorAndTheRunningSceneGoesOn) {
         EXPECT_TRUE(journal.empty()) << c.objects;
         EXPECT_EQ(s.t.world.FindObjectsOfType<GameObject>(true).size(), 1u) << c.objects;
     }
+}
+
+// A chain of objects `depth` deep, each named N; the deepest holds a door whose hinge is its own path.
+std::string Chain(int depth) {
+    std::string path = "N", text;
+    for (int i = 1; i < depth; ++i) {
+        text += R"({"name": "N", "children": [)";
+        path += "/N";
+    }
+    text += R"({"name": "N", "components": [{"type": "Door", "fields": {"hinge": ")" + path + R"("}}]})";
+    for (int i = 1; i < depth; ++i) text += "]}";
+    return R"({"objects": [)" + text + "]}";
+}
+
+TEST(BadSceneData, NestingUpToTheLimitBuildsAndDeeperIsRefused) {
+    Testing::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Scenes");
+    std::ofstream(folder.Path() / "Scenes/Deepest.json") << Chain(SceneBuilder::MaxDepth);
+    std::ofstream(folder.Path() / "Scenes/TooDeep.json") << Chain(20000);
+    ProjectSettings project;
+    project.scenes = {{"Deepest", "Scenes/Deepest.json"}, {"TooDeep", "Scenes/TooDeep.json"}};
+    SceneWorld s(folder.Path(), project);
+
+    ASSERT_TRUE(s.scenes->LoadSceneNow("Deepest"));
+    EXPECT_EQ(s.t.world.FindObjectsOfType<GameObject>(true).size(), static_cast<std::size_t>(SceneBuilder::MaxDepth));
+    const Door* door = s.t.world.FindObjectOfType<Door>();
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->hinge.Get(), &door->Owner());
+
+    LogCapture log;
+    EXPECT_FALSE(s.scenes->LoadSceneNow("TooDeep"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("(object): objects nest more than 1000 deep"));
+    EXPECT_EQ(s.scenes->ActiveScene(), "Deepest");
 }
 
 }  // namespace
