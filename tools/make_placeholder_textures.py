@@ -26,7 +26,11 @@ TEXTURES = {
     "textures/metal.png": ((140, 146, 152), 10),
     "textures/grate.png": ((90, 94, 98), 24),
     "textures/doll.png": ((214, 160, 180), 10),
+    "ui/dinosaur.png": ((70, 110, 60), 12),
+    "ui/flashlight.png": ((60, 64, 72), 0),
     "ui/lock.png": ((200, 60, 60), 0),
+    "ui/logo.png": ((150, 40, 30), 20),
+    "ui/trex.png": ((110, 80, 50), 12),
     "ui/unlocked.png": ((80, 190, 90), 0),
 }
 SIZE = 64

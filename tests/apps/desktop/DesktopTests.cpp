@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "apps/desktop/DesktopApp.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/gl/GlDrawer.h"
+#include "engine/ui/Widgets.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -56,20 +58,39 @@ struct DesktopRun {
     int Run(const DesktopFrameHook& hook = {}) { return RunDesktop(options, hook); }
 };
 
+// The object at a path of names from a root.
+Engine::GameObject* At(const Engine::World& world, std::string_view path) {
+    const std::vector<Engine::GameObject*>* level = &world.Roots();
+    Engine::GameObject* found = nullptr;
+    while (!path.empty()) {
+        const std::string_view name = path.substr(0, path.find('/'));
+        path = name.size() < path.size() ? path.substr(name.size() + 1) : std::string_view();
+        found = nullptr;
+        for (Engine::GameObject* o : *level)
+            if (!o->IsDestroyed() && o->Name() == name) found = o;
+        if (!found) return nullptr;
+        level = &found->Children();
+    }
+    return found;
+}
+
 Picture Read(const std::filesystem::path& file) {
     Picture p;
     EXPECT_TRUE(Engine::Gl::ReadPng(file, p.width, p.height, p.rgba)) << file;
     return p;
 }
 
-TEST(DesktopTest, ASceneFrameIsDrawnAndWrittenAsAPicture) {
-    DesktopRun run("Sandbox", 12);
-    const std::filesystem::path shot = run.Shot(10);
-    ASSERT_EQ(run.Run(), 0);
-    const Picture p = Read(shot);
-    EXPECT_EQ(p.width, 640);
-    EXPECT_EQ(p.height, 360);
-    EXPECT_FALSE(p.Uniform()) << "the level is drawn over the sky";
+TEST(DesktopTest, ANightFrameIsDrawnAndTheFlashlightBrightensTheMiddleOfTheView) {
+    DesktopRun run("Gameplay", 320);
+    const std::filesystem::path off = run.Shot(200), on = run.Shot(310);
+    ASSERT_EQ(run.Run([&](int frame, Engine::World& world) {
+        // The flashlight's HUD toggle, as a player presses it.
+        if (frame == 210) At(world, "HUD/GameplayUI/FlashlightToggle")->GetComponent<Engine::Toggle>()->Press();
+    }), 0);
+    const Picture dark = Read(off), lit = Read(on);
+    EXPECT_FALSE(dark.Uniform()) << "the level is drawn over the sky";
+    // The middle of the view, down where the beam meets the ground ahead.
+    EXPECT_GT(lit.MeanBrightness(320, 240, 60), dark.MeanBrightness(320, 240, 60) * 1.1f);
 }
 
 TEST(DesktopTest, AFrameRateCapPacesTheFrames) {
