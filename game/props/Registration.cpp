@@ -2,6 +2,8 @@
 
 #include "game/props/Door.h"
 #include "game/props/DoorLock.h"
+#include "game/props/FlameController.h"
+#include "game/props/FlameThrowerLightController.h"
 #include "game/props/FlashlightController.h"
 #include "game/props/InteractableAudio.h"
 #include "game/props/InteractableItem.h"
@@ -11,6 +13,7 @@
 #include "game/props/LookAtInteractable.h"
 #include "game/props/MessageDisplayManager.h"
 #include "game/props/PaperInteraction.h"
+#include "game/props/SmartFlameCollision.h"
 #include "game/props/SubtitleDisplay.h"
 
 void RegisterPropsComponents(Engine::ComponentRegistry& components) {
@@ -26,4 +29,7 @@ void RegisterPropsComponents(Engine::ComponentRegistry& components) {
     components.Register<LookAtInteractable>("LookAtInteractable");
     components.Register<MessageDisplayManager>("MessageDisplayManager");
     components.Register<FlashlightController>("FlashlightController");
+    components.Register<FlameController>("FlameController");
+    components.Register<FlameThrowerLightController>("FlameThrowerLightController");
+    components.Register<SmartFlameCollision>("SmartFlameCollision");
 }
