@@ -10,9 +10,7 @@ using namespace Engine;
 
 void DamageTrigger::Fields(FieldVisitor& f) {
     f.Field("damagePerSecond", damagePerSecond);
-    int layers = static_cast<int>(targetLayers);   // scene data writes masks as integers, -1 for all
-    f.Field("targetLayers", layers);
-    targetLayers = static_cast<std::uint32_t>(layers);
+    f.Field("targetLayers", targetLayers);
 }
 
 // The volume must be a trigger; nothing in the scene data has to remember to tick that box.

@@ -12,9 +12,7 @@ void SmartFlameCollision::Fields(FieldVisitor& f) {
     f.Field("targetPosition", targetPosition);
     f.Field("flameOrigin", flameOrigin);
     f.Field("flameRadius", flameRadius);
-    int layers = static_cast<int>(wallLayer);   // scene data writes masks as integers
-    f.Field("wallLayer", layers);
-    wallLayer = static_cast<std::uint32_t>(layers);
+    f.Field("wallLayer", wallLayer);
     f.Field("surfaceOffset", surfaceOffset);
 }
 

@@ -2,12 +2,12 @@
 // Keeps the flame effect out of walls: late in each frame the effect's object sits at its ideal
 // position, unless a sphere of the flame's size swept from the nozzle toward it meets a wall first;
 // then it stops a small gap short of the wall, never behind the nozzle.
-#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 
 class SmartFlameCollision : public Engine::Component {
 public:
@@ -16,7 +16,7 @@ public:
     Engine::Ref<Engine::GameObject> targetPosition;   // the flame's ideal position, a child of the nozzle
     Engine::Ref<Engine::GameObject> flameOrigin;      // the nozzle
     float flameRadius = 0.5f;                         // the flame's body, for the wall test
-    std::uint32_t wallLayer = 0;                      // what counts as a wall
+    Engine::LayerMask wallLayer;                      // what counts as a wall
     float surfaceOffset = 0.1f;                       // gap between the flame's edge and the wall, 0.01 to 1
 
     void Fields(Engine::FieldVisitor& f) override;

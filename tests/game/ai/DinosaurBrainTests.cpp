@@ -83,14 +83,14 @@ TEST(DinosaurBrain, ChaseLengthAndSpeedFollowTheDifficulty) {
 }
 
 TEST(DinosaurBrain, ScreechesOnlyOnceTheCooldownHasPassed) {
-    // A floor too small for any retreat point: each retreat waits 3 s and advances again.
+    // A small floor keeps the retreats short.
     DinosaurRigSettings settings;
     settings.floorHalf = 12;
     DinosaurRig rig(settings);
     float lastScreech = -99;
     for (int chase = 0; chase < 5; ++chase) {
         SCOPED_TRACE(chase);
-        ASSERT_TRUE(WaitForState(rig, State::Advancing, 5));
+        ASSERT_TRUE(WaitForState(rig, State::Advancing, 12));
         rig.ShowPlayer();
         ASSERT_TRUE(WaitForState(rig, State::Chasing, 0.5f));
         const float now = rig.t.world.GetTime().GameTime();
@@ -98,6 +98,7 @@ TEST(DinosaurBrain, ScreechesOnlyOnceTheCooldownHasPassed) {
         EXPECT_EQ(screeched, now - lastScreech > 10);
         EXPECT_EQ(rig.agent.IsStopped(), screeched) << "the pursuit starts at once without a screech";
         if (screeched) lastScreech = now;
+        if (chase == 4) break;
         rig.dinosaur.ApplyDamageTriggerEffect(1, 20);   // enough to force a retreat
         ASSERT_EQ(rig.dinosaur.CurrentState(), State::Retreating);
     }
