@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/night/DifficultyManager.h"
+#include "game/night/GameManager.h"
 
 using namespace Engine;
 
@@ -101,6 +102,7 @@ void DinosaurAI::OnStart() {
 void DinosaurAI::OnFrame() {
     if (isPaused || isDead) return;
     HandleVision();
+    if (isPaused) return;   // the chase's first step caught the player
     HandleFootsteps();
     UpdateAnimator();
     if (!logicCoroutine.IsRunning()) EnterState(AIState::Advancing);
@@ -122,8 +124,23 @@ void DinosaurAI::Respawn() {
     if (Renderer* body = bodyRenderer.Get())
         if (Material* material = body->GetMaterial()) material->color = originalColor;
     animator->SetBool(DeathFlag, false);
+    WarpToSpawnPoint();
     if (AgentOnMesh()) navAgent->Resume();
     EnterState(AIState::Advancing);
+}
+
+// The night manager placed and turned the dinosaur at a spawn point already; it starts at a point
+// of its own choosing and keeps that facing.
+void DinosaurAI::WarpToSpawnPoint() {
+    const GameManager* manager = GameManager::Instance().Get();
+    if (!manager || manager->spawnPoints.empty()) return;
+    const int index = GetRandom().Range(0, static_cast<int>(manager->spawnPoints.size()));
+    const GameObject* point = manager->spawnPoints[static_cast<std::size_t>(index)].Get();
+    if (!point) {
+        Log::Error("DinosaurAI on " + Owner().Name() + ": spawn point " + FormatNumber(index) + " is empty; it stays where it was placed");
+        return;
+    }
+    navAgent->Warp(point->GetTransform().Position());
 }
 
 void DinosaurAI::SetDifficultyParameters() {
@@ -207,6 +224,11 @@ void DinosaurAI::CheckForAttack() {
     const GameObject* target = player.Get();
     if (!target) return;
     if (glm::distance(GetTransform().Position(), target->GetTransform().Position()) > currentAttackRange) return;
+    GameManager* manager = GameManager::Instance().Get();
+    if (!manager) return;
+    manager->StartJumpscare(this);
+    // A catch the night manager ignores (between nights) must not freeze the dinosaur for a night.
+    if (manager->IsPlayerDead()) PauseAI();
 }
 
 void DinosaurAI::SetSensorsEnabled(bool enabled) {

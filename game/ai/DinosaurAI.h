@@ -87,6 +87,7 @@ private:
     static constexpr float MaxRetreatSpeedBonus = 6;
     static constexpr Engine::Color burnColor{0.725f, 0.29f, 0, 1};
 
+    void WarpToSpawnPoint();
     void SetDifficultyParameters();
     void EnterState(AIState newState);
     void HandleVision();

@@ -18,6 +18,7 @@
 #include "game/ai/DamageTrigger.h"
 #include "game/ai/DinosaurAI.h"
 #include "game/night/DifficultyManager.h"
+#include "game/night/GameManager.h"
 #include "support/TestWorld.h"
 
 namespace Testing {
@@ -33,9 +34,14 @@ struct DinosaurRigSettings {
     float floorHalf = 80;
     Engine::Vec3 dinosaurAt{0, 0, 0};   // facing +z
     Engine::Vec3 playerAt{0, 0, -30};
+    std::uint64_t seed = 1;
     int difficulty = -1;                // -1: no difficulty manager
     bool eyes = true;                   // the primary sensor is set
     bool playerTagged = true;
+    // With spawn points a night manager owns the dinosaur and activates it at its first frame;
+    // without, the rig switches it on and respawns it at once.
+    std::vector<Engine::Vec3> spawnPoints;
+    std::vector<float> spawnYaws;       // one per spawn point, degrees
 };
 
 struct DinosaurRig {
@@ -50,10 +56,12 @@ struct DinosaurRig {
     Engine::Animator& animator;
     Engine::LineOfSightSensor& eyes;
     Engine::Material* body = nullptr;
+    GameManager* manager = nullptr;
     static constexpr Engine::Color BodyColor{0.2f, 0.8f, 0.4f, 1};
 
     explicit DinosaurRig(DinosaurRigSettings s = {})
-        : physics(t.world.AddSystem<Engine::PhysicsWorld>()),
+        : t(Seeded(s.seed)),
+          physics(t.world.AddSystem<Engine::PhysicsWorld>()),
           nav(t.world.AddSystem<Engine::NavigationSystem>()),
           audio(t.world.AddSystem<Engine::AudioSystem>()),
           player(t.world.CreateObject("Player")),
@@ -62,9 +70,20 @@ struct DinosaurRig {
           agent(*dinosaurObject.GetComponent<Engine::NavMeshAgent>()),
           animator(*dinosaurObject.GetComponent<Engine::Animator>()),
           eyes(*dinosaurObject.FindChild("Eyes")->GetComponent<Engine::LineOfSightSensor>()) {
-        dinosaurObject.SetActive(true);
         body = dinosaurObject.GetComponent<Engine::MeshRenderer>()->GetMaterial();
-        dinosaur.Respawn();
+        if (s.spawnPoints.empty()) {
+            dinosaurObject.SetActive(true);
+            dinosaur.Respawn();
+            return;
+        }
+        manager = &t.world.CreateObject("Night").AddComponent<GameManager>();
+        manager->sceneEnemies = {Engine::Ref<BaseDinoAI>(dinosaur)};
+        for (std::size_t i = 0; i < s.spawnPoints.size(); ++i) {
+            Engine::GameObject& point = t.world.CreateObject("Spawn " + std::to_string(i));
+            point.GetTransform().SetPosition(s.spawnPoints[i]);
+            point.GetTransform().SetEulerAngles({0, i < s.spawnYaws.size() ? s.spawnYaws[i] : 0, 0});
+            manager->spawnPoints.push_back(point);
+        }
     }
 
     // A box collider on the dinosaur's body (its own object or a new child).
@@ -114,6 +133,12 @@ struct DinosaurRig {
     }
 
 private:
+    static Engine::WorldSettings Seeded(std::uint64_t seed) {
+        Engine::WorldSettings settings;
+        settings.seed = seed;
+        return settings;
+    }
+
     DinosaurAI& Build(const DinosaurRigSettings& s) {
         Engine::NavGeometry floor;
         floor.AddBox({0, -0.5f, 0}, {s.floorHalf, 0.5f, s.floorHalf});
