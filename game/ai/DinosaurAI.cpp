@@ -1,5 +1,6 @@
 #include "game/ai/DinosaurAI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
