@@ -127,6 +127,24 @@ TEST(DollSpawn, DollCountFollowsTheStoredDifficulty) {
     }
 }
 
+TEST(DollSpawn, MarkersAndThePoolAreShuffledAtEachSpawn) {
+    // Easy wants 5 dolls of the pool's 9 draws (2 epic, 3 rare, 4 common) and 10 markers: in
+    // pool order that would always be the epic and rare ones, on the first five markers.
+    DollScene s;
+    s.Markers(10);
+    s.Store(1, std::nullopt, 0);
+    std::set<int> markersUsed;
+    std::set<int> commonsPerNight;
+    for (int spawn = 0; spawn < 30; ++spawn) {
+        const std::vector<DollObject*> dolls = s.Spawn();
+        ASSERT_EQ(dolls.size(), 5u);
+        for (const DollObject* d : dolls) markersUsed.insert(static_cast<int>(d->Owner().GetTransform().Position().x));
+        commonsPerNight.insert(CountRarity(dolls, RarityType::Common));
+    }
+    EXPECT_EQ(markersUsed.size(), 10u) << "every marker gets its turn";
+    EXPECT_GT(commonsPerNight.size(), 1u) << "which of the pool's draws stand changes from night to night";
+}
+
 TEST(DollSpawn, TooFewMarkersSpawnsOnePerMarkerWithAnError) {
     struct Case {
         int markers;
