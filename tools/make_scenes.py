@@ -185,6 +185,7 @@ MATERIALS = {
     "metal": {"color": [0.45, 0.47, 0.5], "mainTexture": "textures/metal.png"},
     "stone": {"color": [0.5, 0.5, 0.5], "mainTexture": "textures/stone.png"},
     "doll": {"color": [0.9, 0.7, 0.75], "mainTexture": "textures/doll.png"},
+    "dino": {"color": [0.35, 0.42, 0.3], "mainTexture": "textures/stone.png"},
 }
 
 
@@ -377,7 +378,7 @@ def player():
             comp("Camera"),
             comp("InteractionRaycaster", interactionLayer=[LAYER_INTERACTABLE], interactDistance=3,
                  interactionButton="HUD/GameplayUI/InteractButton"),
-        ], [obj("Hand", position=(0.35, -0.3, 0.6))], position=(0, 1.5, 0)),
+        ], [obj("Hand", position=(0.35, -0.3, 0.6)), flamethrower()], position=(0, 1.5, 0)),
     ], position=PLAYER_START, tag="Player", layer=LAYER_PLAYER)
 
 
@@ -390,12 +391,12 @@ def jumpscare(owner):
     ], active=False)
 
 
-def predator_body(name, brain, height, radius, speed):
+def predator_body(flags, height, radius, speed):
     return [
         comp("CapsuleCollider", radius=radius, height=height, center=[0, height / 2, 0]),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("NavMeshAgent", speed=speed, angularSpeed=240, acceleration=10, stoppingDistance=0.5),
-        comp("Animator", parameters=[{"name": "Idle", "value": True}, {"name": "Walk"}, {"name": "Run"}, {"name": brain}]),
+        comp("Animator", parameters=[{"name": "Idle", "value": True}, {"name": "Walk"}, {"name": "Run"}, *({"name": f} for f in flags)]),
         comp("AudioSource", playOnAwake=False, spatialBlend=1, maxDistance=40),
     ]
 
@@ -407,7 +408,7 @@ def eyes(height):
 
 def trex():
     return obj("T-Rex", [
-        *predator_body("T-Rex", "Roar", 4.5, 1.2, 3.5),
+        *predator_body(["Roar"], 4.5, 1.2, 3.5),
         comp("HeadLook", target="Player/Camera", head="T-Rex/Head", maxAngle=60, turnSpeed=4),
         comp("TrexAI", jumpscareSystemParent="T-Rex/Jumpscare", lookAnimator="T-Rex", sfxAudioSource="T-Rex",
              footstepAudioSource="T-Rex/Feet", dinosaurTremor="T-Rex/Tremor",
@@ -420,6 +421,40 @@ def trex():
         obj("Tremor", [comp("SphereCollider", radius=14, isTrigger=True), comp("DinosaurTremor", playerCamera="Player/Camera")]),
         jumpscare("T-Rex"),
     ], position=ENEMY_SPAWNS[0], layer=LAYER_ENEMY, active=False)
+
+
+def dinosaur():
+    return obj("Dinosaur", [
+        *predator_body(["Screech", "Death"], 2.2, 0.7, 3),
+        comp("DinosaurAI", jumpscareSystemParent="Dinosaur/Jumpscare", bodyRenderer="Dinosaur/Body",
+             sfxAudioSource="Dinosaur", footstepAudioSource="Dinosaur/Feet", VisionSensor="Dinosaur/Eyes",
+             chaseScreams=["audio/dino_screech.wav"], walkFootstepClips=["audio/dino_step_walk.wav"],
+             runFootstepClips=["audio/dino_step_run.wav"]),
+    ], [
+        obj("Body", shape((1.2, 2.2, 3), "dino")),
+        eyes(1.9),
+        obj("Feet", [comp("AudioSource", playOnAwake=False, spatialBlend=1, maxDistance=30)]),
+        jumpscare("Dinosaur"),
+    ], position=ENEMY_SPAWNS[1], layer=LAYER_ENEMY, active=False)
+
+
+def flamethrower():
+    """Carried under the camera; the HUD's flame toggle switches the flame and its damage zone."""
+    base = "Player/Camera/Flamethrower"
+    return obj("Flamethrower", [comp("FlameController", damageZone=f"{base}/Damage Zone", flameParticles=f"{base}/Nozzle/Flame")], [
+        obj("Nozzle", [comp("SmartFlameCollision", targetPosition=f"{base}/Nozzle/Flame Target", flameOrigin=f"{base}/Nozzle",
+                            flameRadius=0.4, wallLayer=["Default"])], [
+            obj("Flame Target", position=(0, 0, 1.6)),
+            obj("Flame", [comp("ParticleSystem", playOnAwake=False), comp("Light", type=2, intensity=0, range=6),
+                          comp("FlameThrowerLightController", lightSource=f"{base}/Nozzle/Flame", minIntensity=1.5, maxIntensity=3,
+                               minDelay=0.03, maxDelay=0.1, firstColor=[1, 0.55, 0.15], secondColor=[1, 0.8, 0.3])],
+                position=(0, 0, 1.6)),
+        ], position=(0, 0, 0.4)),
+        # Reaches 5 m and burns fast enough to turn a charging dinosaur before it arrives.
+        obj("Damage Zone", [comp("BoxCollider", size=[1.6, 1.6, 4.6], isTrigger=True),
+                            comp("DamageTrigger", damagePerSecond=60, targetLayers=[LAYER_ENEMY])],
+            position=(0, 0, 2.7), active=False),
+    ], position=(0.3, -0.35, 0.5))
 
 
 def intro():
@@ -496,6 +531,8 @@ def hud():
             label("LookAtLabel", "", centred((0.5, 0.5), (800, 70), (0, -80)), size=36, term="LookDoor", active=False),
             label("MessageText", "", centred((0.5, 1), (1200, 80), (0, -180)), size=40),
             obj("FlashlightToggle", [centred((1, 0), (150, 150), (-420, 420)), comp("Image", sprite="ui/flashlight.png"), comp("Toggle")]),
+            obj("FlameToggle", [centred((1, 0), (150, 150), (-600, 420)), comp("Image", sprite="ui/flame.png"), comp("Toggle", onValueChanged=[
+                bind("Player/Camera/Flamethrower", "ControlFlames", component="FlameController", event_value=True)])]),
         ]),
         label("SubtitleText", "", centred((0.5, 0), (1400, 90), (0, 330)), size=40),
         obj("ItemActionPanel", [centred((1, 0), (240, 300), (-680, 200))], [
@@ -590,7 +627,7 @@ def gameplay():
                  "documentPrefabs": [doll_path(n) for n in names]}
         for rarity, names in DOLLS.items()})])
     music = obj("Music", [comp("AudioManager", ambientMusic="audio/ambient_music.wav", deathMusic="audio/death_music.wav")])
-    return {"objects": [managers(), lvl, markers(), player(), flashlight(), trex(), intro(), music, spawner, night_manager(),
+    return {"objects": [managers(), lvl, markers(), player(), flashlight(), trex(), dinosaur(), intro(), music, spawner, night_manager(),
                         hud_managers(), hud()]}
 
 
@@ -609,6 +646,7 @@ def splash():
 
 ENEMIES = [  # (name, position in the night manager's list, night it unlocks by itself)
     ("T-Rex", 0, 3),
+    ("Dinosaur", 1, 5),
 ]
 
 

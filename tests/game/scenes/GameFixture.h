@@ -3,6 +3,7 @@
 // input script of the test's own, and keeps the log and the trace for the test to read. The test
 // may also reach into the world between frames, as a player's hands would.
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "apps/headless/Runner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTrace.h"
 #include "support/TestWorld.h"
@@ -19,8 +21,15 @@ namespace Testing {
 
 class GamePlay {
 public:
-    // Starts `scene` (the project's first when empty) with the script text given.
-    explicit GamePlay(const std::string& scene, const std::string& script = {}) {
+    // Starts `scene` (the project's first when empty) with the script text given, after `stored`
+    // has written what an earlier run would have left in the preferences.
+    explicit GamePlay(const std::string& scene, const std::string& script = {},
+                      const std::function<void(Engine::Preferences&)>& stored = {}) {
+        if (stored) {
+            Engine::Preferences preferences(folder.Path() / "data" / "preferences.jsonl");
+            stored(preferences);
+            preferences.Save();
+        }
         RunOptions options;
         options.scene = scene;
         options.assets = VIGIL_ASSETS_DIR;

@@ -1,12 +1,14 @@
 // The night level played headless: it loads on its own; a night ends by the clock or by the doll
 // quota collected with the look ray and E, and the next night follows; the T-Rex catches a player
-// in the open, who revives for an ad. No run writes an error line.
+// in the open, who revives for an ad; the flamethrower drives the dinosaur off. No run writes an
+// error line.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/ads/AdMediation.h"
 #include "engine/core/Transform.h"
+#include "game/ai/BaseDinoAI.h"
 #include "game/night/DollObject.h"
 #include "game/player/Player.h"
 #include "game/scenes/GameFixture.h"
@@ -65,6 +67,29 @@ TEST(GameplayRun, TheTRexCatchesAPlayerInTheOpenWhoRevivesForAnAd) {
     game.Seconds(1);
     EXPECT_FALSE(GamePlay::Names(game.Now("panels"), "DeathPanel")) << "the reward revives the player";
     EXPECT_EQ(game.Now("hour"), hour) << "the night resumes where it stopped";
+    EXPECT_EQ(game.Errors(), std::vector<std::string>{});
+}
+
+TEST(GameplayRun, TheFlamethrowerDrivesTheDinosaurOff) {
+    GamePlay game("Gameplay", {}, [](Engine::Preferences& stored) {
+        stored.SetString("GameMode", "SpecificEnemy");
+        stored.SetInt("SelectedEnemyIndex", 1);
+    });
+    ASSERT_TRUE(game.Loaded());
+    game.Seconds(0.5f);
+    ASSERT_EQ(game.Now("enemy").rfind("DinosaurAI", 0), 0u) << "the chosen enemy comes";
+    const auto* dinosaur = game.World().FindObjectOfType<BaseDinoAI>();
+    const auto distance = [&] { return glm::distance(dinosaur->GetTransform().Position(), ThePlayer(game).GetTransform().Position()); };
+    for (int i = 0; i < 1200 && distance() > 12; ++i) game.Seconds(0.1f);
+    ASSERT_LE(distance(), 12) << "the dinosaur comes for the player";
+
+    ASSERT_TRUE(game.World().Find("FlameToggle")->GetComponent<Engine::Toggle>()->Press());
+    for (int i = 0; i < 300 && !game.Seen("enemy", "DinosaurAI Retreating"); ++i) {
+        LookAt(game, dinosaur->GetTransform().Position() + Engine::Vec3(0, 1, 0));
+        game.Seconds(1.0f / 60);
+    }
+    EXPECT_TRUE(game.Seen("enemy", "DinosaurAI Retreating")) << "the flame drives it off";
+    EXPECT_FALSE(game.Seen("panels", "DeathPanel"));
     EXPECT_EQ(game.Errors(), std::vector<std::string>{});
 }
 
