@@ -31,27 +31,39 @@ void LookAt(GamePlay& game, Engine::Vec3 point) {
     player.SetTargetLookAngles(look);
 }
 
+// The menu's choice of an enemy, as a player who picked it would have left it stored.
+std::function<void(Engine::Preferences&)> Chosen(int enemy) {
+    return [enemy](Engine::Preferences& stored) {
+        stored.SetString("GameMode", "SpecificEnemy");
+        stored.SetInt("SelectedEnemyIndex", enemy);
+    };
+}
+constexpr int kTRex = 0;
+constexpr int kDinosaur = 1;
+
 TEST(GameplayRun, TheNightEndsByTheClockAndTheNextNightFollows) {
     GamePlay game("Gameplay", R"(
-        135   press  HUD/NextNightButton
-    )");
+        146   press  HUD/NextNightButton
+    )", Chosen(kTRex));
     ASSERT_TRUE(game.Loaded());
     game.Seconds(0.5f);
     HideInTheFarmhouse(game);
     EXPECT_EQ(game.Now("scene"), "Gameplay");
     EXPECT_EQ(game.Now("night"), "1");
     EXPECT_EQ(game.Now("dolls"), "0/7") << "the Medium quota with nothing stored";
+    EXPECT_EQ(game.Now("enemy"), "") << "the chosen T-Rex makes its entrance first";
+    game.Seconds(5);
     EXPECT_EQ(game.Now("enemy"), "TrexAI Hunting");
-    game.Seconds(140);
+    game.Seconds(145);
     EXPECT_TRUE(game.Seen("hour", "5 AM"));
-    EXPECT_TRUE(game.Seen("panels", "NightEndPanel")) << "the night ends by the clock";
-    EXPECT_TRUE(game.Seen("panels", "LanternUnlockPanel")) << "the first unlock's progress shows between nights";
+    EXPECT_TRUE(game.Seen("panels", "LanternUnlockPanel")) << "the night ends by the clock and its unlock shows";
+    EXPECT_FALSE(game.Seen("panels", "DeathPanel")) << "the farmhouse keeps the T-Rex out";
     EXPECT_EQ(game.Now("night"), "2");
     EXPECT_EQ(game.Errors(), std::vector<std::string>{});
 }
 
 TEST(GameplayRun, TheTRexCatchesAPlayerInTheOpenWhoRevivesForAnAd) {
-    GamePlay game("Gameplay");
+    GamePlay game("Gameplay", {}, Chosen(kTRex));
     ASSERT_TRUE(game.Loaded());
     for (int i = 0; i < 120 && !game.Seen("panels", "DeathPanel"); ++i) game.Seconds(0.5f);
     ASSERT_TRUE(game.Seen("panels", "DeathPanel")) << "the T-Rex finds a player who stands still";
@@ -71,10 +83,7 @@ TEST(GameplayRun, TheTRexCatchesAPlayerInTheOpenWhoRevivesForAnAd) {
 }
 
 TEST(GameplayRun, TheFlamethrowerDrivesTheDinosaurOff) {
-    GamePlay game("Gameplay", {}, [](Engine::Preferences& stored) {
-        stored.SetString("GameMode", "SpecificEnemy");
-        stored.SetInt("SelectedEnemyIndex", 1);
-    });
+    GamePlay game("Gameplay", {}, Chosen(kDinosaur));
     ASSERT_TRUE(game.Loaded());
     game.Seconds(0.5f);
     ASSERT_EQ(game.Now("enemy").rfind("DinosaurAI", 0), 0u) << "the chosen enemy comes";
