@@ -1,6 +1,10 @@
 #include "game/ai/AICommon.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavigationSystem.h"
 
 using namespace Engine;
 
@@ -23,4 +27,17 @@ void PlayerIntel::Reset(const Transform& aiTransform) {
     lastKnownVelocity = Vec3(0);
     isLookingTowardsAI = false;
     analysisTimer = 0;
+}
+
+bool NearestMeshPoint(const World& world, const Vec3& point, float maxDistance, Vec3& found) {
+    const NavigationSystem* navigation = world.GetSystem<NavigationSystem>();
+    NavHit hit;
+    if (!navigation || !navigation->SamplePosition(point, hit, maxDistance)) return false;
+    found = hit.position;
+    return true;
+}
+
+void PlayRandomClip(Random& random, AudioSource* source, const std::vector<AssetRef<AudioClip>>& clips) {
+    if (!source || clips.empty()) return;
+    source->PlayOneShot(clips[static_cast<std::size_t>(random.Range(0, static_cast<int>(clips.size())))]);
 }

@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/navigation/NavigationSystem.h"
 #include "game/night/DifficultyManager.h"
 #include "game/night/GameManager.h"
 
@@ -26,14 +25,6 @@ constexpr float RunSpeedFactor = 0.9f;       // a set speed from this share of t
 constexpr float AdvanceSampleDistance = 5;
 constexpr float RetreatSampleDistance = 10;
 constexpr float RetreatArrivalDistance = 2;
-
-bool NearestMeshPoint(const World& world, const Vec3& point, float maxDistance, Vec3& found) {
-    const NavigationSystem* nav = world.GetSystem<NavigationSystem>();
-    NavHit hit;
-    if (!nav || !nav->SamplePosition(point, hit, maxDistance)) return false;
-    found = hit.position;
-    return true;
-}
 
 Color Blend(const Color& from, const Color& to, float t) {
     return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
@@ -296,7 +287,7 @@ Routine DinosaurAI::ChaseRoutine() {
             if (glm::length(toPlayer) > 0) GetTransform().SetRotation(Math::LookRotation(toPlayer));
         }
         animator->SetBool(ScreechFlag, true);
-        PlayRandom(sfxAudioSource, chaseScreams);
+        PlayRandomClip(GetRandom(), sfxAudioSource.Get(), chaseScreams);
         co_await Wait::Seconds(screechAnimationDuration);
         animator->SetBool(ScreechFlag, false);
     }
@@ -401,7 +392,7 @@ void DinosaurAI::HandleFootsteps() {
     const bool running = navAgent->speed >= RunSpeedFactor * currentChaseSpeed;
     footstepTimer += GetTime().DeltaTime();
     if (footstepTimer < (running ? runFootstepInterval : walkFootstepInterval)) return;
-    PlayRandom(footstepAudioSource, running ? runFootstepClips : walkFootstepClips);
+    PlayRandomClip(GetRandom(), footstepAudioSource.Get(), running ? runFootstepClips : walkFootstepClips);
     footstepTimer = 0;
 }
 
@@ -414,10 +405,4 @@ void DinosaurAI::UpdateAnimator() {
     const bool running = navAgent->speed >= RunSpeedFactor * currentChaseSpeed;
     animator->SetBool(WalkFlag, moving && !running);
     animator->SetBool(RunFlag, moving && running);
-}
-
-void DinosaurAI::PlayRandom(const Ref<AudioSource>& source, const std::vector<AssetRef<AudioClip>>& clips) {
-    AudioSource* s = source.Get();
-    if (!s || clips.empty()) return;
-    s->PlayOneShot(clips[static_cast<std::size_t>(GetRandom().Range(0, static_cast<int>(clips.size())))]);
 }

@@ -20,6 +20,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/perception/LineOfSightSensor.h"
 #include "engine/render/Renderer.h"
+#include "game/ai/AICommon.h"
 #include "game/ai/BaseDinoAI.h"
 
 class DinosaurAI : public BaseDinoAI {
@@ -107,7 +108,6 @@ private:
 
     void HandleFootsteps();
     void UpdateAnimator();
-    void PlayRandom(const Engine::Ref<Engine::AudioSource>& source, const std::vector<Engine::AssetRef<Engine::AudioClip>>& clips);
 
     Engine::Ref<Engine::NavMeshAgent> navAgent;
     Engine::Ref<Engine::Animator> animator;

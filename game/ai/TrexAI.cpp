@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/navigation/NavigationSystem.h"
 #include "game/night/GameManager.h"
 
 using namespace Engine;
@@ -27,11 +26,6 @@ constexpr float TremorSyncDelay = 0.1f;   // the shake lands a moment after the 
 constexpr float StandingStillSpeed = 0.1f;
 constexpr float PredictionSnap = 5;       // how far from the prediction a mesh point may lie
 constexpr float RetreatSnap = 10;
-
-template <class T>
-const T* Draw(Random& random, const std::vector<T>& from) {
-    return from.empty() ? nullptr : &from[static_cast<std::size_t>(random.Range(0, static_cast<int>(from.size())))];
-}
 
 }  // namespace
 
@@ -277,9 +271,7 @@ Routine TrexAI::ChaseRoutine() {
 
 Routine TrexAI::PlayRoarSoundWithDelay(float delay) {
     co_await Wait::Seconds(delay);
-    AudioSource* source = sfxAudioSource.Get();
-    if (!source) co_return;
-    if (const auto* roar = Draw(GetRandom(), chaseRoars)) source->PlayOneShot(*roar);
+    PlayRandomClip(GetRandom(), sfxAudioSource.Get(), chaseRoars);
 }
 
 Routine TrexAI::PredictingRoutine() {
@@ -309,8 +301,7 @@ void TrexAI::HandleFootsteps() {
     const bool running = currentState == AIState::Chasing || currentState == AIState::Retreating;
     footstepTimer += GetTime().DeltaTime();
     if (footstepTimer < (running ? runFootstepInterval : walkFootstepInterval)) return;
-    if (AudioSource* source = footstepAudioSource.Get())
-        if (const auto* clip = Draw(GetRandom(), running ? runFootstepClips : walkFootstepClips)) source->PlayOneShot(*clip);
+    PlayRandomClip(GetRandom(), footstepAudioSource.Get(), running ? runFootstepClips : walkFootstepClips);
     footstepTimer = 0;
     if (DinosaurTremor* tremor = dinosaurTremor.Get()) tremor->TriggerTremor(TremorSyncDelay);
 }
@@ -344,7 +335,7 @@ Vec3 TrexAI::GetApproximationPoint() {
     const Vec2 offset = GetRandom().InsideUnitCircle() * radius;
     const Vec3 candidate = playerIntel.lastKnownPosition + Vec3(offset.x, 0, offset.y);
     Vec3 found;
-    return SampleMesh(candidate, radius, found) ? found : playerIntel.lastKnownPosition;
+    return NearestMeshPoint(GetWorld(), candidate, radius, found) ? found : playerIntel.lastKnownPosition;
 }
 
 Vec3 TrexAI::GetPredictionPoint() {
@@ -352,24 +343,16 @@ Vec3 TrexAI::GetPredictionPoint() {
     if (Math::Magnitude(velocity) < StandingStillSpeed) return GetApproximationPoint();
     const Vec3 candidate = playerIntel.lastKnownPosition + Math::Normalized(velocity) * predictionDistance;
     Vec3 found;
-    return SampleMesh(candidate, PredictionSnap, found) ? found : playerIntel.lastKnownPosition;
+    return NearestMeshPoint(GetWorld(), candidate, PredictionSnap, found) ? found : playerIntel.lastKnownPosition;
 }
 
 bool TrexAI::FindRetreatPoint(Vec3& position) {
     const Vec3 own = GetTransform().Position();
     const Transform* target = PlayerTransform();
     const Vec3 away = target ? Math::Normalized(own - target->Position()) : Vec3(0);
-    if (SampleMesh(own + away * retreatDistance, RetreatSnap, position)) return true;
+    if (NearestMeshPoint(GetWorld(), own + away * retreatDistance, RetreatSnap, position)) return true;
     position = Vec3(0);
     return false;
-}
-
-bool TrexAI::SampleMesh(const Vec3& point, float maxDistance, Vec3& found) const {
-    const NavigationSystem* navigation = GetWorld().GetSystem<NavigationSystem>();
-    NavHit hit;
-    if (!navigation || !navigation->SamplePosition(point, hit, maxDistance)) return false;
-    found = hit.position;
-    return true;
 }
 
 void TrexAI::MoveTo(const Vec3& point) {

@@ -100,7 +100,6 @@ private:
     void StopLoseSight();
     // Only while the agent stands on the mesh: off it every request would be an error line.
     void MoveTo(const Engine::Vec3& point);
-    bool SampleMesh(const Engine::Vec3& point, float maxDistance, Engine::Vec3& found) const;
     Engine::Transform* PlayerTransform() const;
 
     void SetDifficultyParameters();
