@@ -35,6 +35,7 @@ private:
     std::string systemLanguage;
     int targetFrameRate = -1;
     bool focused = false;
+    bool focusKnown = false;   // false until the first focus report
     bool quitRequested = false;
 };
 

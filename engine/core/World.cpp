@@ -487,6 +487,10 @@ void World::EndOfFrame() {
 }
 
 void World::SetFocus(bool focused) {
+    // Only changes reach the components, so a focus loss reported twice schedules nothing twice.
+    // The first report always counts: at launch nothing is known yet.
+    if (application.focusKnown && application.focused == focused) return;
+    application.focusKnown = true;
     application.focused = focused;
     std::vector<Component*> all;
     for (GameObject* r : roots) Collect(r, all, false, false);
@@ -498,6 +502,8 @@ void World::SetFocus(bool focused) {
 }
 
 void World::Quit() {
+    // Closing the game while it has focus is the last focus loss of the run.
+    if (application.focused) SetFocus(false);
     preferences->Save();
     application.Quit();
 }

@@ -89,7 +89,10 @@ public:
 
     // ---- the frame
     void Step(float realDeltaTime);
+    // Focus call-backs run only when the focus changes (the first report always counts); a loss
+    // also saves the stored preferences.
     void SetFocus(bool focused);
+    // Saves the stored preferences; while the game has focus, this is a focus loss first.
     void Quit();
 
     Time& GetTime() { return time; }

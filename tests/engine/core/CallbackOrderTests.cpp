@@ -184,6 +184,30 @@ TEST_F(CallbackOrder, FocusReachesActiveComponentsAndLossSavesPreferences) {
     EXPECT_FALSE(t.world.GetPreferences().Dirty());
 }
 
+TEST_F(CallbackOrder, FocusCallbacksRunOnlyWhenTheFocusChanges) {
+    struct Case {
+        std::vector<bool> reports;   // what the platform says, in order
+        bool quit;                   // then the game is closed
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {{true}, false, {"r.focus"}},   // the first report counts, whatever it says
+        {{false}, false, {"r.blur"}},
+        {{true, true, false, false, true}, false, {"r.focus", "r.blur", "r.focus"}},
+        {{true}, true, {"r.focus", "r.blur"}},           // closing while focused loses the focus
+        {{true, false}, true, {"r.focus", "r.blur"}},    // closing in the background changes nothing
+        {{}, true, {}},
+    };
+    for (const Case& c : cases) {
+        Testing::TestWorld w;
+        w.world.CreateObject().AddComponent<Recorder>();
+        journal.clear();
+        for (bool focused : c.reports) w.world.SetFocus(focused);
+        if (c.quit) w.world.Quit();
+        EXPECT_EQ(journal, c.seen) << c.reports.size() << " reports, quit " << c.quit;
+    }
+}
+
 TEST_F(CallbackOrder, ExceptionInCallbackIsLoggedAndFrameGoesOn) {
     struct Thrower : Component {
         void OnFrame() override { throw std::runtime_error("boom"); }
