@@ -4,6 +4,8 @@
 // handlers by name with a fixed argument or the event's own value, and listeners added in code.
 // Scene bindings run first, in data order, then code listeners in the order they were added.
 // RemoveAllListeners removes only the code listeners; a binding whose target is gone is skipped.
+// A binding may name a component type instead of an object: it calls the first live component of
+// that type when the event fires, and logs an error when there is none.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +17,13 @@
 namespace Engine {
 
 struct SceneBinding {
-    RefBase target;            // a component
+    RefBase target;            // a component; empty for a binding to a type's live instance
     std::string handler;       // a name in its MessageTable
     bool passEventValue = false;
     Argument fixed;            // used when passEventValue is false
+    // For a binding to the live instance of a type: finds it each time the event fires.
+    std::function<Component*()> findLive;
+    std::string liveType;      // that type's name, for the error when none lives
 };
 
 class SceneEventBase {

@@ -22,6 +22,11 @@ public:
         std::type_index type;
         // Adds the component through GameObject::AddComponent, so what it requires comes first.
         std::function<Component&(GameObject&)> add;
+        // The class's handlers, for scene bindings that name the type instead of an object.
+        std::function<const MessageTable*()> messages;
+        // The first live component of the type (not destroyed, its object active), in hierarchy
+        // order, objects kept across loads included; nullptr when there is none.
+        std::function<Component*(const World&)> findLive;
     };
 
     // Registering a name again replaces the earlier type.
@@ -29,7 +34,14 @@ public:
     void Register(std::string_view typeName) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
         Set(Entry{std::string(typeName), std::type_index(typeid(T)),
-                  [](GameObject& o) -> Component& { return o.AddComponent<T>(); }});
+                  [](GameObject& o) -> Component& { return o.AddComponent<T>(); },
+                  // A handler table is the class's, not the instance's: a component made outside
+                  // any world (construction touches nothing else) hands it over once.
+                  [] {
+                      static const MessageTable* table = T().Messages();
+                      return table;
+                  },
+                  [](const World& w) -> Component* { return w.FindObjectOfType<T>(); }});
     }
 
     const Entry* Find(std::string_view typeName) const;

@@ -9,7 +9,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneEvent.h"
+#include "engine/core/World.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ProjectSettings.h"
 
 namespace Engine::Data {
@@ -339,8 +341,8 @@ GameObject& ObjectPaths::Find(std::string_view path, const Location& where) cons
 // ---------------------------------------------------------------- the field reader
 
 FieldReader::FieldReader(const Json& object, Location where, AssetDatabase& assets, const ObjectPaths* objects,
-                         const ProjectSettings* project)
-    : assets(assets), objects(objects), project(project) {
+                         const ProjectSettings* project, const LiveTargets* live)
+    : assets(assets), objects(objects), project(project), live(live) {
     ExpectObject(object, where);
     frames.push_back({&object, std::move(where), {}});
 }
@@ -444,6 +446,45 @@ void FieldReader::AssetField(std::string_view name, std::shared_ptr<Asset>& asse
     asset = std::move(r.asset);
 }
 
+// A binding's target is an object of the file (see Target), or {"live": "TypeName"}: whichever
+// component of that type lives when the event fires, in this scene or kept from an earlier one.
+const MessageTable::Entry& FieldReader::BindingTarget(const Json& value, const std::string& handler,
+                                                      const Location& at, SceneBinding& binding) const {
+    const Location where = at.Field("target");
+    if (value.is_object() && value.contains("live")) {
+        OnlyKeys(value, {"live"}, where);
+        const Location typeAt = where.Field("live");
+        const std::string type = ReadString(value["live"], typeAt);
+        if (!live) Fail(where, "a data file cannot refer to live components");
+        const ComponentRegistry::Entry* registered = live->components.Find(type);
+        if (!registered) Fail(typeAt, "unknown component type " + Quoted(type));
+        const MessageTable* table = registered->messages();
+        const MessageTable::Entry* entry = table ? table->Find(handler) : nullptr;
+        if (!entry) Fail(at.Field("handler"), "no handler " + Quoted(handler) + " on " + type);
+        binding.findLive = [serial = live->world.Serial(), find = registered->findLive]() -> Component* {
+            const World* world = World::FromSerial(serial);
+            return world ? find(*world) : nullptr;
+        };
+        binding.liveType = type;
+        return *entry;
+    }
+
+    std::string component;
+    GameObject& object = Target(value, where, &component);
+    for (Component* c : object.Components()) {
+        if (!component.empty() && c->TypeName() != component) continue;
+        const MessageTable* table = c->Messages();
+        const MessageTable::Entry* entry = table ? table->Find(handler) : nullptr;
+        if (entry) {
+            binding.target.Assign(c);
+            return *entry;
+        }
+        if (!component.empty()) Fail(at.Field("handler"), "no handler " + Quoted(handler) + " on " + component);
+    }
+    Fail(where, component.empty() ? "no component on " + Quoted(object.Name()) + " has a handler " + Quoted(handler)
+                                  : "no " + component + " on " + Quoted(object.Name()));
+}
+
 // A binding: {"target": <target>, "handler": "SetEasy", "argument": 3} or {..., "eventValue": true}.
 void FieldReader::EventField(std::string_view name, SceneEventBase& event) {
     Location listAt;
@@ -456,49 +497,31 @@ void FieldReader::EventField(std::string_view name, SceneEventBase& event) {
         OnlyKeys(b, {"target", "handler", "argument", "eventValue"}, where);
         if (!b.contains("target")) Fail(where, "a binding needs a target");
         if (!b.contains("handler")) Fail(where, "a binding needs a handler");
-        const std::string handler = ReadString(b["handler"], where.Field("handler"));
-        std::string component;
-        GameObject& object = Target(b["target"], where.Field("target"), &component);
+        SceneBinding binding;
+        binding.handler = ReadString(b["handler"], where.Field("handler"));
+        const std::string& handler = binding.handler;
+        const MessageTable::Entry& entry = BindingTarget(b["target"], handler, where, binding);
 
-        Component* target = nullptr;
-        const MessageTable::Entry* entry = nullptr;
-        for (Component* c : object.Components()) {
-            if (!component.empty() && c->TypeName() != component) continue;
-            const MessageTable* table = c->Messages();
-            entry = table ? table->Find(handler) : nullptr;
-            if (entry || !component.empty()) {
-                target = c;
-                break;
-            }
-        }
-        if (!target) {
-            Fail(where.Field("target"), component.empty()
-                                            ? "no component on " + Quoted(object.Name()) + " has a handler " + Quoted(handler)
-                                            : "no " + component + " on " + Quoted(object.Name()));
-        }
-        if (!entry) Fail(where.Field("handler"), "no handler " + Quoted(handler) + " on " + component);
-
-        SceneBinding binding{RefBase(target), handler, false, {}};
         const bool eventValue = b.contains("eventValue") && ReadBool(b["eventValue"], where.Field("eventValue"));
         if (eventValue) {
             if (b.contains("argument")) Fail(where.Field("argument"), "a binding passes the event's value or an argument, not both");
             if (event.ValueKind() == ArgumentKind::None) Fail(where.Field("eventValue"), "the event hands over no value");
-            if (entry->kind != event.ValueKind())
-                Fail(where.Field("handler"), Quoted(handler) + " takes " + KindName(entry->kind) + ", the event hands over " +
+            if (entry.kind != event.ValueKind())
+                Fail(where.Field("handler"), Quoted(handler) + " takes " + KindName(entry.kind) + ", the event hands over " +
                                                  KindName(event.ValueKind()));
             binding.passEventValue = true;
         } else if (b.contains("argument")) {
             const Location argAt = where.Field("argument");
             const Json& a = b["argument"];
-            switch (entry->kind) {
+            switch (entry.kind) {
                 case ArgumentKind::None: Fail(argAt, Quoted(handler) + " takes no argument");
                 case ArgumentKind::Bool: binding.fixed = ReadBool(a, argAt); break;
                 case ArgumentKind::Int: binding.fixed = ReadInt(a, argAt); break;
                 case ArgumentKind::Float: binding.fixed = ReadFloat(a, argAt); break;
                 case ArgumentKind::String: binding.fixed = ReadString(a, argAt); break;
             }
-        } else if (entry->kind != ArgumentKind::None) {
-            Fail(where, Quoted(handler) + " takes " + KindName(entry->kind) + ": give an argument or eventValue");
+        } else if (entry.kind != ArgumentKind::None) {
+            Fail(where, Quoted(handler) + " takes " + KindName(entry.kind) + ": give an argument or eventValue");
         }
         event.AddBinding(std::move(binding));
     }

@@ -13,12 +13,15 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
+#include "engine/core/Messages.h"
+#include "engine/core/SceneEvent.h"
 
 namespace Engine {
 
 class AssetDatabase;
 class ComponentRegistry;
 class GameObject;
+class World;
 struct ProjectSettings;
 
 namespace Data {
@@ -103,13 +106,20 @@ private:
     std::vector<Node> nodes;
 };
 
+// What a scene binding needs to target the live instance of a component type: the registry that
+// names the types and the world the file is built into.
+struct LiveTargets {
+    const ComponentRegistry& components;
+    World& world;
+};
+
 // Fills fields from one JSON object. A key the data leaves out keeps the default; a key that no
 // field reads fails at Finish. Object references need paths and layer names need the project
 // settings (scenes and prefabs); data assets have neither, and may name only assets.
 class FieldReader final : public FieldVisitor {
 public:
     FieldReader(const Json& object, Location where, AssetDatabase& assets, const ObjectPaths* objects = nullptr,
-                const ProjectSettings* project = nullptr);
+                const ProjectSettings* project = nullptr, const LiveTargets* live = nullptr);
 
     // Fails on keys that no field read.
     void Finish();
@@ -148,11 +158,15 @@ private:
     void CheckAllRead(const Frame& frame) const;
     void Pop();
     GameObject& Target(const Json& value, const Location& where, std::string* component) const;
+    // Sets the binding's target (at the binding's location `at`) and gives the handler it names.
+    const MessageTable::Entry& BindingTarget(const Json& target, const std::string& handler, const Location& at,
+                                             SceneBinding& binding) const;
 
     std::vector<Frame> frames;
     AssetDatabase& assets;
     const ObjectPaths* objects;
     const ProjectSettings* project;
+    const LiveTargets* live;
 };
 
 // The readable name of a mangled type name.

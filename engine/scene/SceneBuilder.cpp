@@ -36,8 +36,9 @@ std::vector<GameObject*> SceneBuilder::Build(const std::vector<const Json*>& obj
     try {
         // Paths are within the file: a prefab's start at its root, wherever it is placed.
         for (const Json* o : objects) Create(*o, parent, Data::ObjectPaths::Root, 1);
+        const Data::LiveTargets live{components, world};
         for (const PendingFields& p : pending) {
-            Data::FieldReader reader(*p.fields, p.where, assets, &paths, &project);
+            Data::FieldReader reader(*p.fields, p.where, assets, &paths, &project, &live);
             try {
                 p.component->Fields(reader);
             } catch (const Data::DataError&) {

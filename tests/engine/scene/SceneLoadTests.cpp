@@ -1,6 +1,8 @@
-// Loading a scene file: every kind of field value, references by path, bound handlers, and the
-// order in which the old scene goes and the new one comes.
+// Loading a scene file: every kind of field value, references by path, bound handlers (also to the
+// live instance of a type), and the order in which the old scene goes and the new one comes.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "SceneFixture.h"
 
@@ -112,6 +114,42 @@ TEST_F(SceneLoad, OldSceneGoesBeforeTheNewScenesCreationAndSurvivorsStay) {
     EXPECT_EQ(loaded, std::vector<std::string>{"Level"});
     EXPECT_NE(s.t.world.Find("Settings"), nullptr);
     EXPECT_EQ(s.t.world.Find("Menu"), nullptr);
+}
+
+TEST(LiveBinding, CallsTheFirstLiveInstanceWhenTheEventFiresKeptObjectsIncluded) {
+    Testing::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Scenes");
+    // A door kept from the first scene, and in the second a button bound to whichever door lives.
+    std::ofstream(folder.Path() / "Scenes/First.json") << R"({"objects": [
+        {"name": "Kept", "components": [{"type": "Recorder", "fields": {"survive": true}}, {"type": "Door"}]}]})";
+    std::ofstream(folder.Path() / "Scenes/Second.json") << R"({"objects": [
+        {"name": "Press", "components": [{"type": "Button", "fields": {"onClick": [
+            {"target": {"live": "Door"}, "handler": "AddLeverActivation"}]}}]},
+        {"name": "Local", "components": [{"type": "Door"}]}]})";
+    ProjectSettings project;
+    project.scenes = {{"First", "Scenes/First.json"}, {"Second", "Scenes/Second.json"}};
+    SceneWorld s(folder.Path(), project);
+    ASSERT_TRUE(s.scenes->LoadSceneNow("First"));
+    ASSERT_TRUE(s.scenes->LoadSceneNow("Second"));
+    Button& press = *s.Object("Press").GetComponent<Button>();
+    const Door& kept = *s.Object("Kept").GetComponent<Door>();
+    const Door& local = *s.Object("Local").GetComponent<Door>();
+    LogCapture log;
+
+    press.onClick.Invoke();
+    EXPECT_EQ(kept.activations, 1) << "the kept object comes first in hierarchy order";
+    EXPECT_EQ(local.activations, 0);
+
+    s.Object("Kept").SetActive(false);
+    press.onClick.Invoke();
+    EXPECT_EQ(local.activations, 1) << "an inactive object's door does not live";
+
+    s.t.world.Destroy(s.Object("Local"));
+    press.onClick.Invoke();
+    press.onClick.Invoke();
+    EXPECT_EQ(kept.activations, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "one error per press with no door alive";
+    EXPECT_TRUE(log.Contains("No live Door to call AddLeverActivation on"));
 }
 
 }  // namespace
