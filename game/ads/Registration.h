@@ -1,8 +1,10 @@
 #pragma once
-// The ad manager under the name scene data gives it.
+// The ad manager and the return reminders under the names scene data gives them.
 #include "engine/scene/ComponentRegistry.h"
 #include "game/ads/AdsSystem.h"
+#include "game/ads/NotificationPushManager.h"
 
 inline void RegisterAdsComponents(Engine::ComponentRegistry& components) {
     components.Register<AdsSystem>("AdsSystem");
+    components.Register<NotificationPushManager>("NotificationPushManager");
 }
