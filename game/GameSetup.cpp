@@ -22,6 +22,7 @@
 #include "engine/ui/Registration.h"
 #include "game/ads/Registration.h"
 #include "game/ai/Registration.h"
+#include "game/menu/Registration.h"
 #include "game/night/Registration.h"
 #include "game/player/Registration.h"
 #include "game/player/TouchInput.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes(Engine::ComponentRegistry& components, Engine::AssetDatab
     RegisterNightComponents(components);
     RegisterAdsComponents(components);
     RegisterAiComponents(components);
+    RegisterMenuComponents(components);
     RegisterPropsComponents(components);
     Strider::RegisterPlayerComponents(components);
     Strider::RegisterPlayerAssets(assets);

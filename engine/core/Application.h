@@ -12,7 +12,7 @@ public:
     Application(std::filesystem::path dataFolder, std::string systemLocale);
 
     bool Focused() const { return focused; }
-    // -1 means uncapped.
+    // Frames per second; 0 or less means uncapped.
     int TargetFrameRate() const { return targetFrameRate; }
     void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
     // An English language name ("English", "French", ...) or "Unknown".
