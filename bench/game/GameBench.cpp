@@ -12,6 +12,7 @@
 
 #include "apps/headless/Runner.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -41,6 +42,11 @@ struct Level {
         options.traceInterval = 0;
         options.input = folder.Path() / "walk.txt";
         std::ofstream(options.input) << kWalk;
+        // The T-Rex hunts, as the menu stores that choice (its entrance plays first).
+        Engine::Preferences stored(options.data / "preferences.jsonl");
+        stored.SetString("GameMode", "SpecificEnemy");
+        stored.SetInt("SelectedEnemyIndex", 0);
+        stored.Save();
     }
 };
 
