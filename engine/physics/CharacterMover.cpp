@@ -393,7 +393,9 @@ CollisionFlags CharacterMover::Move(const Vec3& displacement) {
     velocity = dt > 0 ? (result.position - start) / dt : Vec3(0);
 
     // Contacts go out after the capsule has settled; a receiver may not move it again meanwhile.
-    // A destroyed mover's memory lasts to the end of the frame, so the loop may end safely.
+    // A destroyed mover's memory lasts to the end of the frame, so the loop may end safely. Most
+    // moves touch nothing, and then nobody needs to be looked up.
+    if (result.hits.empty()) return result.flags;
     moving = true;
     std::vector<Ref<Component>> receivers;
     for (Component* c : Owner().Components())

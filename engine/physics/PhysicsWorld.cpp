@@ -649,6 +649,8 @@ void PhysicsWorld::SyncTransforms() {
 
 std::size_t PhysicsWorld::ColliderCount() const { return impl->colliders.size(); }
 
+std::uint64_t PhysicsWorld::Version() const { return impl->version; }
+
 TriangleSoup PhysicsWorld::StaticGeometry(std::uint32_t layerMask) const {
     TriangleSoup soup;
     for (const Collider* c : impl->colliders) {

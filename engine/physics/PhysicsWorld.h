@@ -85,6 +85,10 @@ public:
     void SyncTransforms();
 
     std::size_t ColliderCount() const;
+    // Grows whenever a collider joins, leaves, moves or changes shape in the physics world: a query
+    // asked again with the same inputs at the same version gives the same answer. Transforms and
+    // layers count once they are synced.
+    std::uint64_t Version() const;
 
     void OnPhysicsStep(float step) override;
     void OnEndOfFrame() override;

@@ -37,8 +37,9 @@ float Blend(float a, float b, float t) { return a + (b - a) * t; }
 Vec3 LimitToLength1(const Vec3& v) { return glm::length(v) > 1 ? Math::Normalized(v) : v; }
 
 std::vector<PlayerModule*> SortedByExecutionOrder(std::vector<PlayerModule*> modules) {
-    std::stable_sort(modules.begin(), modules.end(),
-                     [](const PlayerModule* a, const PlayerModule* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    const auto earlier = [](const PlayerModule* a, const PlayerModule* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+    // Mostly in order already; the stable sort would take a buffer for nothing twice a frame.
+    if (!std::is_sorted(modules.begin(), modules.end(), earlier)) std::stable_sort(modules.begin(), modules.end(), earlier);
     return modules;
 }
 
@@ -142,7 +143,16 @@ bool Player::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
 
 bool Player::CeilingHit(float distance) const {
     const float r = Mover().Radius();
-    return SphereCast(GetTransform().Position() + Up * (currentHeight - r), r, Up, distance);
+    const Vec3 origin = GetTransform().Position() + Up * (currentHeight - r);
+    const std::uint64_t version = Physics().Version();
+    // The crouch reads it several times a frame, mostly from the same place in an unchanged world,
+    // where it can only answer as it did.
+    if (lastCeiling && lastCeiling->version == version && lastCeiling->origin == origin && lastCeiling->radius == r &&
+        lastCeiling->distance == distance)
+        return lastCeiling->hit;
+    const bool hit = SphereCast(origin, r, Up, distance);
+    lastCeiling = CeilingQuery{version, origin, r, distance, hit};
+    return hit;
 }
 
 float Player::TargetSpeed() const {
@@ -182,17 +192,19 @@ bool Player::IsCrouching() const {
 }
 
 bool Player::IsJumping() {
-    const float r = Mover().Radius();
-    const bool ceiling = CeilingHit(0.5f * r);
-    RaycastHit ground;
-    const float slope = SphereCast(GetTransform().Position() + Up * r, r, Down, Infinity, &ground)
-                            ? Math::AngleBetween(Up, ground.normal)
-                            : 0.0f;
     const JumpSettings& jump = movementSettings.Jump();
     const bool pressed = jump.AllowJump() &&
                          (jump.AutoJump() ? GetButton(controlSettings.JumpButton()) : GetButtonDown(controlSettings.JumpButton()));
     if (pressed) jumped = true;
-    return pressed && movementSettings.AllowMovement() && jump.AllowJump() && slope < Mover().SlopeLimit() && !ceiling;
+    if (!pressed || !movementSettings.AllowMovement()) return false;
+    // The probes have no effect of their own: they are cast only for a jump that is pressed and allowed.
+    const float r = Mover().Radius();
+    if (CeilingHit(0.5f * r)) return false;
+    RaycastHit ground;
+    const float slope = SphereCast(GetTransform().Position() + Up * r, r, Down, Infinity, &ground)
+                            ? Math::AngleBetween(Up, ground.normal)
+                            : 0.0f;
+    return slope < Mover().SlopeLimit();
 }
 
 bool Player::IsMoving() const { return glm::length(Velocity()) > movementDetectionThreshold; }
@@ -381,8 +393,10 @@ void Player::GroundedMovement(float dt) {
 
     // On the ground both act as a velocity for this one frame.
     if (NonZero(forceBuffer) || NonZero(impulseBuffer)) finalMovement += forceBuffer + impulseBuffer;
-    if (!IsJumping() && !NonZero(kinematicMovement)) Snap(dt);
-    if (IsJumping()) finalMovement += Up * movementSettings.Jump().Power();
+    // Nothing between the two uses moves the player, so one read answers both.
+    const bool jumping = IsJumping();
+    if (!jumping && !NonZero(kinematicMovement)) Snap(dt);
+    if (jumping) finalMovement += Up * movementSettings.Jump().Power();
 }
 
 void Player::AirborneMovement(float dt) {

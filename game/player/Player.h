@@ -304,6 +304,15 @@ private:
     Engine::Vec3 kinematicAngles{0};
     std::vector<Engine::Ref<Engine::Collider>> collidingColliders;
     std::vector<Engine::ControllerHit> colliderHits;
+    // The last ceiling probe, answered again for the same inputs in the same physics world version.
+    struct CeilingQuery {
+        std::uint64_t version = 0;
+        Engine::Vec3 origin{0};
+        float radius = 0;
+        float distance = 0;
+        bool hit = false;
+    };
+    mutable std::optional<CeilingQuery> lastCeiling;
 };
 
 }  // namespace Strider
