@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +18,13 @@ namespace {
 Vec3 AimPoint(const Collider& c) {
     if (const auto* mover = dynamic_cast<const CharacterMover*>(&c)) return mover->WorldCenter();
     return c.GetTransform().TransformPoint(c.Center());
+}
+
+// A box, ball or capsule holds its centre, so with the centre inside the range sphere it overlaps
+// the sphere for certain; a mesh or a terrain may lie wholly outside it while its centre is in.
+bool HoldsItsCentre(const Collider& c) {
+    return dynamic_cast<const BoxCollider*>(&c) || dynamic_cast<const SphereCollider*>(&c) ||
+           dynamic_cast<const CapsuleCollider*>(&c) || dynamic_cast<const CharacterMover*>(&c);
 }
 
 }  // namespace
@@ -67,9 +73,12 @@ void LineOfSightSensor::Pulse() const {
     }
     if (!(range > 0)) return;
 
-    std::vector<std::pair<float, GameObject*>> seen;
-    const QueryFilter candidates{detectionLayers, TriggerRule::Ignore, nullptr};
-    for (const Collider* c : physics->OverlapSphere(GetTransform().Position(), range, candidates)) {
+    // The broadphase gives every collider near the range sphere; the exact overlap test and the ray
+    // are left to the few that pass the sensor's own cheap tests.
+    const QueryFilter candidateFilter{detectionLayers, TriggerRule::Ignore, nullptr};
+    physics->OverlapSphereCandidates(GetTransform().Position(), range, candidateFilter, candidates);
+    seen.clear();
+    for (const Collider* c : candidates) {
         float distance = 0;
         if (!Sees(*physics, *c, distance)) continue;
         GameObject* owner = &c->Owner();
@@ -91,6 +100,8 @@ bool LineOfSightSensor::Sees(const PhysicsWorld& physics, const Collider& collid
     const float yaw = std::atan2(local.x, local.z) * Math::Rad2Deg;
     const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Math::Rad2Deg;
     if (std::abs(yaw) > horizontalAngle / 2 || std::abs(pitch) > verticalAngle / 2) return false;
+    const bool overlaps = (distance < range && HoldsItsCentre(collider)) || physics.OverlapsSphere(collider, origin, range);
+    if (!overlaps) return false;
     if (distance <= 0) return true;
     RaycastHit hit;
     const QueryFilter obstacles{obstructionLayers, TriggerRule::Ignore, nullptr};

@@ -13,6 +13,7 @@
 // the obstruction layers but the target object itself. Trigger volumes neither count nor block.
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,6 +52,9 @@ private:
     bool Sees(const PhysicsWorld& physics, const Collider& collider, float& distance) const;
 
     mutable std::vector<Ref<GameObject>> detected;
+    // A pulse's working lists, kept from pulse to pulse so that looking does not allocate.
+    mutable std::vector<Collider*> candidates;
+    mutable std::vector<std::pair<float, GameObject*>> seen;   // distance, owner
     mutable std::uint64_t pulsedFrame = 0;
     mutable bool pulsed = false;              // pulsedFrame holds the frame of a pulse outside a physics step
     mutable bool reportedNoPhysics = false;

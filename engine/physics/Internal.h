@@ -55,8 +55,11 @@ inline ColliderProxy* ProxyOf(const btCollisionObject* o) {
 // A collider, body or mover without a physics world says so once per world.
 void ReportMissingWorld(const Component& c);
 
-// The collider objects whose bounds meet a box, in registration order.
+// The collider objects whose bounds meet a box, in registration order; into out (cleared first)
+// where a caller keeps its buffer from query to query.
 std::vector<ColliderProxy*> Candidates(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi);
+void Candidates(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi,
+                std::vector<ColliderProxy*>& out);
 
 struct BodyState {
     PhysicsWorld::Impl* world = nullptr;   // while registered
@@ -123,6 +126,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t registrations = 0;
     std::vector<Rigidbody*> bodies;
     std::vector<Detail::TriggerPair> pairs;
+    std::vector<Detail::ColliderProxy*> queryProxies;   // the broadphase buffer of queries, kept from one to the next
     // Grows whenever a collider joins, leaves or moves: a mover that has not moved since its last
     // clean move, in a world whose version is unchanged, cannot overlap anything.
     std::uint64_t version = 0;

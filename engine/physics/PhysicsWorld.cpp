@@ -60,18 +60,25 @@ std::vector<Component*> Receivers(GameObject& object) {
 
 }  // namespace
 
-std::vector<ColliderProxy*> Detail::Candidates(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi) {
+void Detail::Candidates(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi,
+                        std::vector<ColliderProxy*>& out) {
     struct Callback final : btBroadphaseAabbCallback {
-        std::vector<ColliderProxy*> found;
+        explicit Callback(std::vector<ColliderProxy*>& found) : found(found) {}
+        std::vector<ColliderProxy*>& found;
         bool process(const btBroadphaseProxy* proxy) override {
             if (ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) found.push_back(p);
             return true;
         }
-    } callback;
+    } callback(out);
+    out.clear();
     broadphase.aabbTest(lo, hi, callback);
-    std::sort(callback.found.begin(), callback.found.end(),
-              [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
-    return std::move(callback.found);
+    std::sort(out.begin(), out.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->order < b->order; });
+}
+
+std::vector<ColliderProxy*> Detail::Candidates(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi) {
+    std::vector<ColliderProxy*> found;
+    Candidates(broadphase, lo, hi, found);
+    return found;
 }
 
 bool Detail::UsablePose(const Component& owner, const Vec3& position, const Quat& rotation, bool& reported) {
@@ -597,20 +604,58 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
     return true;
 }
 
+namespace {
+
+bool UsableSphere(const char* what, const Vec3& center, float radius) {
+    if (Math::IsFinite(center) && Math::IsFinite(radius) && radius > 0) return true;
+    Log::Error(std::string(what) + " refused: its centre or radius is not a usable number");
+    return false;
+}
+
+// The sphere an overlap query tests colliders against.
+struct SphereProbe {
+    SphereProbe(const Vec3& center, float radius) : sphere(radius) {
+        object.setCollisionShape(&sphere);
+        object.setWorldTransform(ToBt(center, Math::Identity()));
+    }
+    btSphereShape sphere;
+    btCollisionObject object;
+};
+
+// Whether a box and a sphere meet, touching included.
+bool BoxMeetsSphere(const btVector3& lo, const btVector3& hi, const btVector3& center, float radius) {
+    const btVector3 nearest(std::clamp(center.x(), lo.x(), hi.x()), std::clamp(center.y(), lo.y(), hi.y()),
+                            std::clamp(center.z(), lo.z(), hi.z()));
+    return (nearest - center).length2() <= radius * radius;
+}
+
+}  // namespace
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter) const {
     std::vector<Collider*> out;
-    if (!Math::IsFinite(center) || !Math::IsFinite(radius) || radius <= 0) {
-        Log::Error("OverlapSphere refused: its centre or radius is not a usable number");
-        return out;
-    }
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(ToBt(center, Math::Identity()));
-    const btVector3 reach(radius, radius, radius);
-    for (ColliderProxy* p : Candidates(impl->broadphase, ToBt(center) - reach, ToBt(center) + reach))
-        if (impl->Accepts(*p->collider, filter) && impl->OverlapsSolid(probe, *p->collider)) out.push_back(p->collider);
+    if (!UsableSphere("OverlapSphere", center, radius)) return out;
+    OverlapSphereCandidates(center, radius, filter, out);
+    const SphereProbe probe(center, radius);
+    std::erase_if(out, [&](const Collider* c) { return !impl->OverlapsSolid(probe.object, *c); });
     return out;
+}
+
+void PhysicsWorld::OverlapSphereCandidates(const Vec3& center, float radius, const QueryFilter& filter,
+                                           std::vector<Collider*>& out) const {
+    out.clear();
+    if (!UsableSphere("OverlapSphereCandidates", center, radius)) return;
+    const btVector3 at = ToBt(center), reach(radius, radius, radius);
+    Candidates(impl->broadphase, at - reach, at + reach, impl->queryProxies);
+    for (const ColliderProxy* p : impl->queryProxies) {
+        const btBroadphaseProxy* bounds = p->object.getBroadphaseHandle();
+        if (impl->Accepts(*p->collider, filter) && BoxMeetsSphere(bounds->m_aabbMin, bounds->m_aabbMax, at, radius))
+            out.push_back(p->collider);
+    }
+}
+
+bool PhysicsWorld::OverlapsSphere(const Collider& collider, const Vec3& center, float radius) const {
+    if (!UsableSphere("OverlapsSphere", center, radius) || collider.proxy->world != impl.get()) return false;
+    return impl->OverlapsSolid(SphereProbe(center, radius).object, collider);
 }
 
 // ---------------------------------------------------------------- the system

@@ -76,6 +76,13 @@ public:
                     const QueryFilter& filter) const;
     // Every collider that a sphere overlaps, in registration order.
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {}) const;
+    // OverlapSphere in two halves, for callers with cheaper tests of their own to run in between.
+    // The broadphase half fills out (cleared first), in registration order, with every collider the
+    // filter accepts whose bounds meet the sphere: OverlapSphere's result and possibly more, never
+    // fewer. The exact half decides one of them as OverlapSphere does.
+    void OverlapSphereCandidates(const Vec3& center, float radius, const QueryFilter& filter,
+                                 std::vector<Collider*>& out) const;
+    bool OverlapsSphere(const Collider& collider, const Vec3& center, float radius) const;
 
     // The triangles of every enabled solid collider without a dynamic body, on the given layers.
     TriangleSoup StaticGeometry(std::uint32_t layerMask = LayerMask::All) const;

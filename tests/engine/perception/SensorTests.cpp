@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/perception/LineOfSightSensor.h"
+#include "engine/physics/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "support/TestWorld.h"
 
@@ -79,6 +81,48 @@ TEST(LineOfSightSensorTest, DetectsWhatIsInRangeInViewAndUnobstructed) {
         GameObject& target = s.Target(c.target, c.targetLayer);
         target.GetComponent<BoxCollider>()->SetTrigger(c.targetIsTrigger);
         if (c.blocker) s.Box("Wall", 0.5f * (c.target + Vec3(0, 1, 0)), {2, 2, 0.2f}, c.blockerLayer).SetTrigger(c.blockerIsTrigger);
+        s.t.Frames(1);
+        EXPECT_EQ(s.sensor.IsDetected(target), c.detected) << c.name;
+    }
+}
+
+// A closed cube of triangles, half size h, around its object's origin.
+std::shared_ptr<Mesh> CubeMesh(float h) {
+    auto mesh = std::make_shared<Mesh>();
+    for (int i = 0; i < 8; ++i) mesh->vertices.push_back({i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h});
+    mesh->indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    return mesh;
+}
+
+// Where the shape and its centre disagree: the centre decides range and view, and the shape must
+// still reach into the range sphere.
+TEST(LineOfSightSensorTest, TheCentreMustBeInRangeAndTheShapeMustReachIntoIt) {
+    enum class Shape { Box, Ball, Room };
+    struct Case {
+        const char* name;
+        Shape shape;
+        Vec3 at;
+        float size;   // box edge, ball radius, room half size
+        bool detected;
+    };
+    const Case cases[] = {
+        {"a wall whose face is in range and whose centre is not", Shape::Box, {0, 1, 11.5f}, 4, false},
+        {"a box whose centre is just inside the range", Shape::Box, {0, 1, 9.9f}, 1, true},
+        {"a ball whose centre is just inside the range", Shape::Ball, {0, 1, 9.9f}, 0.3f, true},
+        {"a ball reaching into the range from beyond it", Shape::Ball, {0, 1, 10.2f}, 0.5f, false},
+        {"a room of triangles whose centre is in range and whose walls are all beyond it", Shape::Room, {0, 1, 2}, 14, false},
+        {"a room of triangles whose centre and near wall are in range", Shape::Room, {0, 1, 5}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SensorScene s;
+        GameObject& target = s.t.world.CreateObject("Target");
+        target.GetTransform().SetPosition(c.at);
+        switch (c.shape) {
+        case Shape::Box: target.AddComponent<BoxCollider>().SetSize(Vec3(c.size)); break;
+        case Shape::Ball: target.AddComponent<SphereCollider>().SetRadius(c.size); break;
+        case Shape::Room: target.AddComponent<MeshCollider>().SetMesh(CubeMesh(c.size)); break;
+        }
         s.t.Frames(1);
         EXPECT_EQ(s.sensor.IsDetected(target), c.detected) << c.name;
     }

@@ -189,6 +189,22 @@ TEST_F(Queries, OverlapSphereListsWhatItTouches) {
     all.rule = TriggerRule::Collide;
     EXPECT_EQ(s.physics.OverlapSphere(Vec3(0), 1, all), (std::vector<Collider*>{&a, &zone}));
     EXPECT_EQ(s.physics.OverlapSphere(Vec3(0), 1), (std::vector<Collider*>{&a}));
+
+    // In two halves: the bounds of the corner box meet the sphere's box but not the sphere; the
+    // diagonal one's bounds reach into the sphere, its shape does not.
+    auto& corner = s.Box(Vec3(1.2f), Vec3(1), {}, "Corner");
+    auto& diagonal = s.Box(Vec3(1.5f, 1.5f, 0), Vec3(1.2f, 1.2f, 4), Vec3(0, 0, 45), "Diagonal");
+    std::vector<Collider*> candidates{&corner};
+    s.physics.OverlapSphereCandidates(Vec3(0), 1, all, candidates);
+    EXPECT_EQ(candidates, (std::vector<Collider*>{&a, &zone, &diagonal})) << "cleared first, in registration order";
+    EXPECT_TRUE(s.physics.OverlapsSphere(a, Vec3(0), 1));
+    EXPECT_FALSE(s.physics.OverlapsSphere(diagonal, Vec3(0), 1));
+    EXPECT_EQ(s.physics.OverlapSphere(Vec3(0), 1, all), (std::vector<Collider*>{&a, &zone}));
+    LogCapture log;
+    s.physics.OverlapSphereCandidates(Vec3(0), -1, all, candidates);
+    EXPECT_TRUE(candidates.empty());
+    EXPECT_FALSE(s.physics.OverlapsSphere(a, Vec3(0), 0));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
 TEST_F(Queries, CapsulesAndRotatedBoxes) {
