@@ -103,9 +103,12 @@ bool LineOfSightSensor::Sees(const PhysicsWorld& physics, const Collider& collid
     const bool overlaps = (distance < range && HoldsItsCentre(collider)) || physics.OverlapsSphere(collider, origin, range);
     if (!overlaps) return false;
     if (distance <= 0) return true;
-    RaycastHit hit;
     const QueryFilter obstacles{obstructionLayers, TriggerRule::Ignore, nullptr};
-    if (!physics.Raycast(origin, toTarget / distance, hit, distance, obstacles)) return true;
+    const Vec3 direction = toTarget / distance;
+    // With no other bounds on the way the ray can meet only the target; the exact ray is costly.
+    if (!physics.RayCrossesBoundsOfOthers(origin, direction, distance, obstacles, collider.Owner())) return true;
+    RaycastHit hit;
+    if (!physics.Raycast(origin, direction, hit, distance, obstacles)) return true;
     return hit.gameObject.Get() == &collider.Owner();
 }
 

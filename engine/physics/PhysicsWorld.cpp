@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -553,6 +554,46 @@ bool ValidQuery(const char* what, const Vec3& origin, const Vec3& direction, flo
     return true;
 }
 
+// The stretch a ray query covers: along its direction, as far as asked or as the world reaches.
+struct RaySpan {
+    Vec3 dir;
+    float length;
+    btVector3 from, to;
+};
+
+std::optional<RaySpan> SpanOf(const PhysicsWorld::Impl& impl, const char* what, const Vec3& origin, const Vec3& direction,
+                              float maxDistance) {
+    if (!ValidQuery(what, origin, direction, maxDistance)) return std::nullopt;
+    const Vec3 dir = Math::Normalized(direction);
+    if (dir == Vec3(0) || maxDistance <= 0) return std::nullopt;
+    const float length = std::min(maxDistance, impl.WorldReach(origin));
+    return RaySpan{dir, length, ToBt(origin), ToBt(origin + dir * length)};
+}
+
+// Walks the broadphase as Bullet's ray test does, noting whether a collider of another object
+// would have its shape tested.
+struct OthersOnRay final : btBroadphaseRayCallback {
+    OthersOnRay(const RaySpan& span, const PhysicsWorld::Impl& impl, const QueryFilter& filter, const GameObject& object)
+        : impl(impl), filter(filter), object(object) {
+        const btVector3 dir = (span.to - span.from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        // A little long, so that rounding can only add bounds to those Bullet's own walk meets.
+        m_lambda_max = dir.dot(span.to - span.from) * 1.001f + 0.001f;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (p && &p->collider->Owner() != &object && impl.Accepts(*p->collider, filter)) found = true;
+        return true;
+    }
+    const PhysicsWorld::Impl& impl;
+    const QueryFilter& filter;
+    const GameObject& object;
+    bool found = false;
+};
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
@@ -562,18 +603,24 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            const QueryFilter& filter) const {
-    if (!ValidQuery("Raycast", origin, direction, maxDistance)) return false;
-    const Vec3 dir = Math::Normalized(direction);
-    if (dir == Vec3(0) || maxDistance <= 0) return false;
-    const float length = std::min(maxDistance, impl->WorldReach(origin));
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    const std::optional<RaySpan> span = SpanOf(*impl, "Raycast", origin, direction, maxDistance);
+    if (!span) return false;
     Filtered<ClosestRay, decltype(Accepting(*impl, filter))> callback(Accepting(*impl, filter));
-    impl->dynamics.rayTest(from, to, callback);
+    impl->dynamics.rayTest(span->from, span->to, callback);
     if (!callback.m_collisionObject) return false;
     const Collider& c = *ProxyOf(callback.m_collisionObject)->collider;
-    const float distance = callback.m_closestHitFraction * length;
-    impl->FillHit(hit, c, origin + dir * distance, FromBt(callback.normal), distance, callback.triangle);
+    const float distance = callback.m_closestHitFraction * span->length;
+    impl->FillHit(hit, c, origin + span->dir * distance, FromBt(callback.normal), distance, callback.triangle);
     return true;
+}
+
+bool PhysicsWorld::RayCrossesBoundsOfOthers(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            const QueryFilter& filter, const GameObject& object) const {
+    const std::optional<RaySpan> span = SpanOf(*impl, "RayCrossesBoundsOfOthers", origin, direction, maxDistance);
+    if (!span) return false;
+    OthersOnRay walk(*span, *impl, filter, object);
+    impl->broadphase.rayTest(span->from, span->to, walk);
+    return walk.found;
 }
 
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,

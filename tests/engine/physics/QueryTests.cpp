@@ -207,6 +207,22 @@ TEST_F(Queries, OverlapSphereListsWhatItTouches) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
+TEST_F(Queries, RayCrossingOnlyOneObjectsBoundsCanHitNothingElse) {
+    auto& target = s.Box(Vec3(0, 0, 8), Vec3(1), {}, "Target");
+    target.Owner().AddComponent<SphereCollider>();   // its own second collider
+    s.Box(Vec3(3, 0, 4), Vec3(1), {}, "Aside");
+    auto& wall = s.Box(Vec3(0, 0, 4), Vec3(2, 2, 0.2f), {}, "Wall");
+    const QueryFilter solid;
+    EXPECT_TRUE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 8, solid, target.Owner())) << "the wall";
+    EXPECT_FALSE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 3, solid, target.Owner())) << "short of the wall";
+    EXPECT_FALSE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 5, solid, wall.Owner())) << "the wall's own";
+    EXPECT_TRUE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 12, solid, wall.Owner())) << "on to the target";
+    wall.Owner().SetLayer(PhysicsSettings::IgnoreRaycastLayer);
+    s.physics.SyncTransforms();
+    EXPECT_FALSE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 8, solid, target.Owner())) << "a layer not asked for";
+    EXPECT_FALSE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0), 8, solid, target.Owner())) << "no direction";
+}
+
 TEST_F(Queries, CapsulesAndRotatedBoxes) {
     auto& pillar = s.World().CreateObject("Pillar");
     pillar.GetTransform().SetPosition(Vec3(0, 0, 5));
