@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. As root it runs apt-get; otherwise it prints
-# the exact line to run and stops.
+# the exact line to run and stops. Extra arguments name further packages (scripts/fuzz.sh adds clang's).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libsdl2-dev libopenal-dev libstb-dev
-  libgl-dev libgl1-mesa-dri xvfb xauth)
+  libgl-dev libgl1-mesa-dri xvfb xauth "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
