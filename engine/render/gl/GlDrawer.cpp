@@ -17,6 +17,7 @@
 #include "engine/physics/TerrainData.h"
 
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG   // textures are PNG files; the other decoders would only widen what a bad file can reach
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 #if defined(__GNUC__)
@@ -360,14 +361,14 @@ const Texture& Drawer::Impl::TextureFor(const std::string& path) {
     if (auto it = textures.find(path); it != textures.end()) return it->second;
     Texture t{white, Vec4(1)};
     const std::filesystem::path file = assets / path;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    if (!ReadPng(file, w, h, pixels)) {
         Log::Warning("Texture " + path + " could not be read; drawn plain");
     } else {
         glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -378,7 +379,6 @@ const Texture& Drawer::Impl::TextureFor(const std::string& path) {
         for (std::size_t i = 0; i < count; ++i)
             for (int c = 0; c < 4; ++c) sum[c] += static_cast<float>(pixels[i * 4 + c]) / 255.0f;
         t.average = count ? sum / static_cast<float>(count) : Vec4(1);
-        stbi_image_free(pixels);
     }
     return textures.emplace(path, t).first->second;
 }
