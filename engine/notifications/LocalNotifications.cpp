@@ -1,8 +1,11 @@
 #include "engine/notifications/LocalNotifications.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 
@@ -11,17 +14,33 @@ namespace Engine {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+namespace {
+
+// Ids and due times are whole numbers the type can hold; anything else marks the file as damaged
+// rather than being cut to fit.
+template <class T>
+T WholeNumber(const json& value) {
+    if (!value.is_number_integer()) throw std::invalid_argument("not a whole number");
+    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                                   : value.get<std::int64_t>() < std::numeric_limits<T>::min() ||
+                                         value.get<std::int64_t>() > std::numeric_limits<T>::max())
+        throw std::out_of_range("out of range");
+    return static_cast<T>(value.get<std::int64_t>());
+}
+
+}  // namespace
+
 FileNotificationBackend::FileNotificationBackend(fs::path path) : file(std::move(path)) {
     std::ifstream in(file);
     if (!in) return;   // nothing scheduled yet
     const json data = json::parse(in, nullptr, false);
     try {
         for (const json& n : data.at("notifications")) {
-            list.push_back({n.at("id").get<int>(), n.at("title").get<std::string>(), n.at("text").get<std::string>(),
+            list.push_back({WholeNumber<int>(n.at("id")), n.at("title").get<std::string>(), n.at("text").get<std::string>(),
                             n.at("smallIcon").get<std::string>(), n.at("largeIcon").get<std::string>(),
-                            n.at("data").get<std::string>(), n.at("dueTime").get<std::int64_t>()});
+                            n.at("data").get<std::string>(), WholeNumber<std::int64_t>(n.at("dueTime"))});
         }
-    } catch (const json::exception&) {
+    } catch (const std::exception&) {   // a JSON error, or a number that does not fit
         list.clear();
         Log::Warning("Notification schedule " + file.generic_string() + " is damaged; starting with none scheduled");
     }
