@@ -30,7 +30,7 @@ std::set<std::string> KeysOf(std::string_view text) {
     return keys;
 }
 
-bool SameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 // Both read the key as the same type and value.
 bool SameEntry(const Engine::Preferences& a, const Engine::Preferences& b, const std::string& key) {
