@@ -1,0 +1,221 @@
+// Soak run: plays many nights of the night level in a row through the headless runner's session,
+// the way a player would end them, and reports memory and every error line.
+//
+//     vigil_soak [--nights N] [--seed S] [--dt SECONDS] [--assets DIR] [--data DIR]
+//
+// Nights end in turn by the clock (the player hides in the farmhouse until 6 AM), by the doll
+// quota (the player walks up to each doll, looks at it and presses E) and by the clock after a
+// catch (the player waits in the open for the T-Rex, then revives for a rewarded ad); each is
+// followed by the next-night button. Memory is the process's resident set, read at the start,
+// after the first night and at the end. Exits with 0 when every night was played without an error
+// line, 1 when the game did not load or a night did not end as planned, 2 for bad options, 3 when
+// an error line was written.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "apps/headless/Runner.h"
+#include "engine/ads/AdMediation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Widgets.h"
+#include "game/night/DollObject.h"
+#include "game/night/GameManager.h"
+#include "game/player/Player.h"
+
+namespace {
+
+struct SoakOptions {
+    RunOptions run;
+    int nights = 1000;
+};
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<SoakOptions> ParseOptions(int argc, char** argv) {
+    SoakOptions o;
+    o.run.scene = "Gameplay";
+    o.run.assets = VIGIL_ASSETS_DIR;
+    o.run.traceInterval = 0;
+    for (int i = 1; i < argc; i += 2) {
+        const std::string_view flag = argv[i];
+        if (i + 1 >= argc) return std::nullopt;
+        const std::string_view value = argv[i + 1];
+        bool ok = true;
+        if (flag == "--nights") ok = ParseNumber(value, o.nights) && o.nights > 0;
+        else if (flag == "--seed") ok = ParseNumber(value, o.run.seed);
+        else if (flag == "--dt") ok = ParseNumber(value, o.run.dt) && o.run.dt > 0 && std::isfinite(o.run.dt);
+        else if (flag == "--assets") o.run.assets = value;
+        else if (flag == "--data") o.run.data = value;
+        else ok = false;
+        if (!ok) return std::nullopt;
+    }
+    return o;
+}
+
+// The resident set in kB.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+enum class Ending { Clock, Dolls, Catch };
+const char* NameOf(Ending e) { return e == Ending::Clock ? "clock" : e == Ending::Dolls ? "dolls" : "catch"; }
+
+class Soak {
+public:
+    // Catches on nights that were to end otherwise: the player was found where he hid or while
+    // he collected dolls.
+    int unplannedCatches = 0;
+
+    explicit Soak(const RunOptions& options) : session(options), dt(options.dt) {}
+    bool Loaded() const { return session.Loaded(); }
+
+    // Plays the current night to its end and presses the next-night button; false (with an error
+    // line saying what did not happen) when the night went otherwise.
+    bool PlayNight(int night, Ending ending) {
+        Seconds(1);
+        if (ending == Ending::Catch) {
+            if (!WaitFor([&] { return Shown("DeathPanel"); }, 130)) return Failed(night, "the T-Rex caught no one");
+            if (!Revive()) return Failed(night, "the revive did not bring the player back");
+        }
+        if (ending == Ending::Dolls) {
+            while (!Shown("NextNightButton") && !Shown("DeathPanel") && CollectNextDoll()) {}
+        }
+        // A predator that finds the player after all is met as a player would: revive and hide.
+        bool hide = true;
+        for (float waited = 0; !Shown("NextNightButton"); waited += 0.25f) {
+            if (waited > 300) return Failed(night, "the night did not end");
+            if (Shown("DeathPanel")) {
+                ++unplannedCatches;
+                if (!Revive()) return Failed(night, "the revive did not bring the player back");
+                hide = true;
+            }
+            if (hide) Hide();
+            hide = false;
+            Seconds(0.25f);
+        }
+        // The button shows before it takes input, while the unlock panels come in.
+        if (!WaitFor([&] { return Press("NextNightButton"); }, 30))
+            return Failed(night, "the next-night button did not take the press");
+        if (!WaitFor([&] { return StoredNight() > night; }, 10)) return Failed(night, "the next night did not begin");
+        return true;
+    }
+
+private:
+    Engine::World& World() { return session.GetWorld(); }
+    Strider::Player* ThePlayer() { return World().FindObjectOfType<Strider::Player>(); }
+    int StoredNight() { return World().GetPreferences().GetInt(GameManager::NightPreferenceKey, 1); }
+
+    void Seconds(float seconds) {
+        for (int i = static_cast<int>(std::lround(seconds / dt)); i > 0; --i) session.Step();
+    }
+    template <class Done>
+    bool WaitFor(Done done, float seconds) {
+        for (float waited = 0; waited < seconds; waited += 0.25f) {
+            if (done()) return true;
+            Seconds(0.25f);
+        }
+        return done();
+    }
+    // An active object of that name (its button, when it has one, able to take a press).
+    bool Shown(std::string_view name) {
+        const Engine::GameObject* o = World().Find(name);
+        return o && o->ActiveInHierarchy();
+    }
+    bool Press(std::string_view name) {
+        Engine::GameObject* o = World().Find(name);
+        Engine::Button* button = o ? o->GetComponent<Engine::Button>() : nullptr;
+        return button && button->Press();
+    }
+    // Inside the farmhouse with its door shut, out of the T-Rex's sight and reach.
+    void Hide() {
+        if (Strider::Player* p = ThePlayer()) p->TeleportTo({-19.5f, 0.1f, 7});
+    }
+    bool Revive() {
+        if (!WaitFor([&] { return Press("RestartButton"); }, 10)) return false;
+        Seconds(0.2f);
+        auto* ads = World().GetSystem<Engine::Ads::AdMediation>();
+        if (!ads || !ads->Showing()) return false;
+        ads->FinishAd();
+        Seconds(1);
+        return !Shown("DeathPanel");
+    }
+    // Walks up to a doll, looks at it and presses E; false when no doll is left.
+    bool CollectNextDoll() {
+        const std::vector<DollObject*> dolls = World().FindObjectsOfType<DollObject>();
+        Strider::Player* player = ThePlayer();
+        if (dolls.empty() || !player) return false;
+        const Engine::Vec3 doll = dolls.front()->GetTransform().Position();
+        player->TeleportTo(doll + Engine::Vec3(0, -0.1f, -1.2f));
+        Seconds(2 * dt);
+        const Engine::Vec3 to = doll - player->Main().Camera()->GetTransform().Position();
+        const Engine::Vec2 look{glm::degrees(std::atan2(to.x, to.z)), glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)))};
+        player->SetLookAngles(look);
+        player->SetTargetLookAngles(look);
+        Seconds(0.2f);   // the look ray samples ten times a second
+        World().GetInput().SetKey("e", true);
+        Seconds(dt);
+        World().GetInput().SetKey("e", false);
+        Seconds(0.5f);   // past the ray's cooldown
+        return true;
+    }
+    bool Failed(int night, std::string_view what) {
+        const Engine::GameObject* hour = World().Find("HourText");
+        const Engine::Text* text = hour ? hour->GetComponent<Engine::Text>() : nullptr;
+        Engine::Log::Error("soak: night " + std::to_string(night) + ": " + std::string(what) + " (clock " +
+                           (text ? text->text : "not shown") + (Shown("DeathPanel") ? ", caught" : "") + ")");
+        return false;
+    }
+
+    GameSession session;
+    float dt;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<SoakOptions> options = ParseOptions(argc, argv);
+    if (!options) {
+        std::cerr << "usage: vigil_soak [--nights N] [--seed S] [--dt SECONDS] [--assets DIR] [--data DIR]\n";
+        return 2;
+    }
+    int errors = 0;
+    Engine::Log::SetSink([&](const Engine::LogEntry& e) {
+        if (e.level != Engine::LogLevel::Error) return;
+        ++errors;
+        std::cout << "Error: " << e.text << std::endl;
+    });
+    Soak soak(options->run);
+    if (!soak.Loaded()) return 1;
+    const long start = ResidentKb();
+    long afterFirst = start;
+    int played = 0;
+    for (int night = 1; night <= options->nights; ++night) {
+        const Ending ending = night % 3 == 1 ? Ending::Clock : night % 3 == 2 ? Ending::Dolls : Ending::Catch;
+        if (!soak.PlayNight(night, ending)) break;
+        played = night;
+        if (night == 1) afterFirst = ResidentKb();
+        if (night % 50 == 0) std::cout << "night " << night << " (" << NameOf(ending) << ") rss " << ResidentKb() << " kB" << std::endl;
+    }
+    const long end = ResidentKb();
+    std::cout << "nights played: " << played << " of " << options->nights << "\n"
+              << "memory (resident): start " << start << " kB, after the first night " << afterFirst << " kB, end " << end
+              << " kB, growth after the first night " << (afterFirst > 0 ? 100.0 * double(end - afterFirst) / double(afterFirst) : 0)
+              << " %\n"
+              << "catches on nights meant to end otherwise: " << soak.unplannedCatches << "\n"
+              << "error lines: " << errors << std::endl;
+    return played < options->nights ? 1 : errors > 0 ? 3 : 0;
+}
