@@ -116,6 +116,8 @@ void DinosaurAI::Respawn() {
     if (Renderer* body = bodyRenderer.Get())
         if (Material* material = body->GetMaterial()) material->color = originalColor;
     animator->SetBool(DeathFlag, false);
+    // A screech cut off by the end of a night leaves its flag on, which would freeze the animation.
+    animator->SetBool(ScreechFlag, false);
     WarpToSpawnPoint();
     if (AgentOnMesh()) navAgent->Resume();
     EnterState(AIState::Advancing);

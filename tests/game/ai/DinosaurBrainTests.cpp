@@ -157,6 +157,22 @@ TEST(DinosaurBrain, AnimatorFlagsFollowTheAgentAndTheScreechReadBack) {
     }
 }
 
+TEST(DinosaurBrain, SwitchedOffMidScreechItWalksAgainAfterItsRespawn) {
+    DinosaurRig rig;
+    rig.ShowPlayer();
+    rig.Frames(20);
+    ASSERT_TRUE(rig.animator.GetBool("Screech"));
+
+    rig.dinosaurObject.SetActive(false);   // the night ends during the screech
+    rig.player.GetTransform().SetPosition({0, 0, -30});
+    rig.dinosaurObject.SetActive(true);    // the next night
+    rig.dinosaur.Respawn();
+    rig.Frames(30);
+    EXPECT_EQ(rig.dinosaur.CurrentState(), State::Advancing);
+    EXPECT_FALSE(rig.animator.GetBool("Screech"));
+    EXPECT_TRUE(rig.animator.GetBool("Walk")) << "it advances on its feet, not frozen in the screech";
+}
+
 TEST(DinosaurBrain, FootstepsWalkWhileAdvancingAndRunWhileChasing) {
     DinosaurRig rig;
     rig.Frames(30);   // under way
