@@ -484,7 +484,7 @@ def hud_managers():
 def managers():
     """The run-long managers. Each scene has them, so each scene also runs on its own; when one
     is already alive from an earlier scene, these copies remove themselves at creation."""
-    return obj("Managers", [comp("DifficultyManager"), comp("AdsSystem")])
+    return obj("Managers", [comp("DifficultyManager"), comp("AdsSystem"), comp("NotificationPushManager")])
 
 
 def unlock_panel(name, percent_text):
@@ -672,6 +672,17 @@ def enemy_card(name, index, x):
     ])
 
 
+def collection_shelf():
+    """The owned dolls along the bottom of the main menu, each shown once it has been collected."""
+    names = [n for names in DOLLS.values() for n in names]
+    icons = [obj(f"Doll {n}", [centred((0, 0.5), (80, 80), (50 + 90 * i, 0)), comp("Image", sprite="textures/doll.png")], active=False)
+             for i, n in enumerate(names)]
+    return obj("CollectionShelf", [centred((0.5, 0), (90 * len(names) + 10, 100), (0, 60)),
+                                   comp("CollectionGame", collectionItems=[
+                                       {"documentName": "Doll_" + n.replace(" ", ""), "objectToActivate": f"Canvas/MainPanel/CollectionShelf/Doll {n}"}
+                                       for n in names])], icons)
+
+
 def menu():
     diff = [("Easy", "SetEasy"), ("Medium", "SetMedium"), ("Hard", "SetHard"), ("Insane", "SetInsane")]
     difficulty_buttons = [
@@ -688,6 +699,7 @@ def menu():
             menu_button("DiscordButton", (-160, 90), "Chat group", "OpenDiscordLink", "ChatGroup", size=(280, 100), anchor=(1, 0)),
             label("NightCounter", "Night 1", centred((0, 0), (400, 80), (240, 200)), size=48, alignment=3),
             button("ResetNightButton", centred((0, 0), (320, 100), (200, 90)), "Reset night", [], term="ResetNight"),
+            collection_shelf(),
         ]),
         obj("DifficultyPanel", [rect(**FULL), comp("Image", color=[0, 0, 0, 0.92])], [
             label("Title", "Difficulty", centred((0.5, 1), (800, 100), (0, -120)), size=64, term="Difficulty"),
