@@ -97,7 +97,7 @@ public:
         // A predator that finds the player after all is met as a player would: revive and hide.
         bool hide = true;
         for (float waited = 0; !Shown("NextNightButton"); waited += 0.25f) {
-            if (waited > 300) return Failed(night, "the night did not end");
+            if (waited > 900) return Failed(night, "the night did not end");
             if (Shown("DeathPanel")) {
                 ++unplannedCatches;
                 if (!Revive()) return Failed(night, "the revive did not bring the player back");
@@ -111,13 +111,18 @@ public:
         if (!WaitFor([&] { return Press("NextNightButton"); }, 30))
             return Failed(night, "the next-night button did not take the press");
         if (!WaitFor([&] { return StoredNight() > night; }, 10)) return Failed(night, "the next night did not begin");
+        if (StoredNight() != night + 1) return Failed(night, "the game went on to night " + std::to_string(StoredNight()));
         return true;
     }
 
 private:
     Engine::World& World() { return session.GetWorld(); }
     Strider::Player* ThePlayer() { return World().FindObjectOfType<Strider::Player>(); }
+public:
+    // The night the game is at, as it stores it.
     int StoredNight() { return World().GetPreferences().GetInt(GameManager::NightPreferenceKey, 1); }
+
+private:
 
     void Seconds(float seconds) {
         for (int i = static_cast<int>(std::lround(seconds / dt)); i > 0; --i) session.Step();
@@ -193,29 +198,36 @@ int main(int argc, char** argv) {
         return 2;
     }
     int errors = 0;
-    Engine::Log::SetSink([&](const Engine::LogEntry& e) {
+    const Engine::Log::Sink previous = Engine::Log::SetSink([&](const Engine::LogEntry& e) {
         if (e.level != Engine::LogLevel::Error) return;
         ++errors;
         std::cout << "Error: " << e.text << std::endl;
     });
-    Soak soak(options->run);
-    if (!soak.Loaded()) return 1;
-    const long start = ResidentKb();
-    long afterFirst = start;
-    int played = 0;
-    for (int night = 1; night <= options->nights; ++night) {
-        const Ending ending = night % 3 == 1 ? Ending::Clock : night % 3 == 2 ? Ending::Dolls : Ending::Catch;
-        if (!soak.PlayNight(night, ending)) break;
-        played = night;
-        if (night == 1) afterFirst = ResidentKb();
-        if (night % 50 == 0) std::cout << "night " << night << " (" << NameOf(ending) << ") rss " << ResidentKb() << " kB" << std::endl;
+    int played = 0, unplannedCatches = 0, reached = 0;
+    long start = 0, afterFirst = 0, end = 0;
+    {
+        Soak soak(options->run);
+        if (!soak.Loaded()) return 1;
+        start = afterFirst = ResidentKb();
+        // Nights by the game's own count, so that a night the game skipped shows in the summary.
+        for (int night = soak.StoredNight(); night <= options->nights; night = soak.StoredNight()) {
+            const Ending ending = night % 3 == 1 ? Ending::Clock : night % 3 == 2 ? Ending::Dolls : Ending::Catch;
+            if (!soak.PlayNight(night, ending)) break;
+            ++played;
+            if (night == 1) afterFirst = ResidentKb();
+            if (night % 50 == 0) std::cout << "night " << night << " (" << NameOf(ending) << ") rss " << ResidentKb() << " kB" << std::endl;
+        }
+        end = ResidentKb();
+        unplannedCatches = soak.unplannedCatches;
+        reached = soak.StoredNight();
     }
-    const long end = ResidentKb();
-    std::cout << "nights played: " << played << " of " << options->nights << "\n"
+    // The counting sink refers to this function's locals: nothing written after it returns may reach it.
+    Engine::Log::SetSink(previous);
+    std::cout << "nights played: " << played << " of " << options->nights << ", the game at night " << reached << "\n"
               << "memory (resident): start " << start << " kB, after the first night " << afterFirst << " kB, end " << end
               << " kB, growth after the first night " << (afterFirst > 0 ? 100.0 * double(end - afterFirst) / double(afterFirst) : 0)
               << " %\n"
-              << "catches on nights meant to end otherwise: " << soak.unplannedCatches << "\n"
+              << "catches on nights meant to end otherwise: " << unplannedCatches << "\n"
               << "error lines: " << errors << std::endl;
     return played < options->nights ? 1 : errors > 0 ? 3 : 0;
 }
