@@ -27,6 +27,7 @@ TEXTURES = {
     "textures/grate.png": ((90, 94, 98), 24),
     "textures/doll.png": ((214, 160, 180), 10),
     "ui/dinosaur.png": ((70, 110, 60), 12),
+    "ui/flame.png": ((220, 110, 30), 10),
     "ui/flashlight.png": ((60, 64, 72), 0),
     "ui/lock.png": ((200, 60, 60), 0),
     "ui/logo.png": ((150, 40, 30), 20),

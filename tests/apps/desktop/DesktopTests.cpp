@@ -9,7 +9,10 @@
 
 #include "apps/desktop/DesktopApp.h"
 #include "engine/core/GameObject.h"
+#include "engine/notifications/LocalNotifications.h"
 #include "engine/render/gl/GlDrawer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widgets.h"
 #include "support/TestWorld.h"
 
@@ -74,10 +77,65 @@ Engine::GameObject* At(const Engine::World& world, std::string_view path) {
     return found;
 }
 
+// A widget's rectangle in window pixels from the top left.
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int CenterX() const { return (left + right) / 2; }
+    int CenterY() const { return (top + bottom) / 2; }
+};
+
+PixelRect WindowRect(const Engine::GameObject& o, const Engine::UiSettings& ui, int width, int height) {
+    const Engine::Rect r = o.GetComponent<Engine::RectTransform>()->ScreenRect(ui.referenceResolution);
+    const float sx = static_cast<float>(width) / ui.referenceResolution.x, sy = static_cast<float>(height) / ui.referenceResolution.y;
+    return {static_cast<int>(r.min.x * sx), static_cast<int>((ui.referenceResolution.y - r.max.y) * sy),
+            static_cast<int>(r.max.x * sx), static_cast<int>((ui.referenceResolution.y - r.min.y) * sy)};
+}
+
+SDL_Event Click(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
 Picture Read(const std::filesystem::path& file) {
     Picture p;
     EXPECT_TRUE(Engine::Gl::ReadPng(file, p.width, p.height, p.rgba)) << file;
     return p;
+}
+
+TEST(DesktopTest, TheMenusPlayButtonIsDrawnInItsColourAndAClickOnItReachesTheNight) {
+    DesktopRun run("Menu", 400);
+    const std::filesystem::path shot = run.Shot(5);
+    PixelRect play;
+    Engine::Color colour;
+    bool reachedGameplay = false;
+    ASSERT_EQ(run.Run([&](int frame, Engine::World& world) {
+        if (frame == 1) {
+            Engine::GameObject* button = At(world, "Canvas/MainPanel/PlayButton");
+            ASSERT_NE(button, nullptr);
+            play = WindowRect(*button, Engine::UiSettings{}, 640, 360);
+            colour = button->GetComponent<Engine::Image>()->color;
+        }
+        if (frame == 10) {
+            // Off the label, just inside the button's lower left corner.
+            SDL_Event down = Click(SDL_MOUSEBUTTONDOWN, play.left + 4, play.bottom - 4), up = Click(SDL_MOUSEBUTTONUP, play.left + 4, play.bottom - 4);
+            SDL_PushEvent(&down);
+            SDL_PushEvent(&up);
+        }
+        if (frame > 10) reachedGameplay = reachedGameplay || world.GetSystem<Engine::SceneManager>()->ActiveScene() == "Gameplay";
+    }), 0);
+    const Picture p = Read(shot);
+    // The button's colour over whatever lies behind it: within its alpha of the colour itself.
+    const int x = play.left + 4, y = play.bottom - 4;
+    const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 4;
+    const float tolerance = (1 - colour.a) + 2.0f / 255;
+    EXPECT_NEAR(p.rgba[i] / 255.0f, colour.r, tolerance);
+    EXPECT_NEAR(p.rgba[i + 1] / 255.0f, colour.g, tolerance);
+    EXPECT_NEAR(p.rgba[i + 2] / 255.0f, colour.b, tolerance);
+    EXPECT_TRUE(reachedGameplay);
 }
 
 TEST(DesktopTest, ANightFrameIsDrawnAndTheFlashlightBrightensTheMiddleOfTheView) {
@@ -91,6 +149,21 @@ TEST(DesktopTest, ANightFrameIsDrawnAndTheFlashlightBrightensTheMiddleOfTheView)
     EXPECT_FALSE(dark.Uniform()) << "the level is drawn over the sky";
     // The middle of the view, down where the beam meets the ground ahead.
     EXPECT_GT(lit.MeanBrightness(320, 240, 60), dark.MeanBrightness(320, 240, 60) * 1.1f);
+}
+
+TEST(DesktopTest, LosingFocusSchedulesTheSixReturnReminders) {
+    DesktopRun run("Menu", 8);
+    std::size_t pending = 0;
+    ASSERT_EQ(run.Run([&](int frame, Engine::World& world) {
+        if (frame == 3) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&e);
+        }
+        if (frame == 6) pending = world.GetSystem<Engine::LocalNotifications>()->Pending().size();
+    }), 0);
+    EXPECT_EQ(pending, 6u);
 }
 
 TEST(DesktopTest, AFrameRateCapPacesTheFrames) {
