@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Curve.h"
+#include "engine/core/Log.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -88,6 +89,20 @@ public:
     virtual void BeginElement(std::size_t index) = 0;
     virtual void EndElement() = 0;
     virtual void EndList() = 0;
+
+    // A field with a range: a value outside it is brought to the nearer end, and the reader is told.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    void Field(std::string_view name, T& value, T low, T high) {
+        Field(name, value);
+        if (value < low || value > high) {
+            const T given = value;
+            value = value < low ? low : high;
+            OutOfRange(name, FormatNumber(given), FormatNumber(value));
+        }
+    }
+    // A ranged field was brought into its range; readers of data report it.
+    virtual void OutOfRange(std::string_view /*name*/, const std::string& /*given*/, const std::string& /*used*/) {}
 
     template <class E>
         requires std::is_enum_v<E>

@@ -527,6 +527,10 @@ void FieldReader::EventField(std::string_view name, SceneEventBase& event) {
     }
 }
 
+void FieldReader::OutOfRange(std::string_view name, const std::string& given, const std::string& used) {
+    Log::Warning(frames.back().where.Field(name).Describe() + ": " + given + " is out of range; " + used + " is used");
+}
+
 bool FieldReader::BeginRecord(std::string_view name) {
     Location where;
     const Json* value = Child(name, where);

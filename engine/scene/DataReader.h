@@ -137,6 +137,8 @@ public:
     void ReferenceField(std::string_view name, RefBase& ref, const RefType& type) override;
     void AssetField(std::string_view name, std::shared_ptr<Asset>& asset, const AssetType& type) override;
     void EventField(std::string_view name, SceneEventBase& event) override;
+    // One warning naming the object and the field.
+    void OutOfRange(std::string_view name, const std::string& given, const std::string& used) override;
     bool BeginRecord(std::string_view name) override;
     void EndRecord() override;
     bool BeginList(std::string_view name, std::size_t& count) override;

@@ -1,6 +1,7 @@
 #include "game/player/FootstepAsset.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -123,9 +124,11 @@ const FootstepAsset::Data* FootstepAsset::SurfaceOfTerrain(const RaycastHit& hit
 void FootstepAsset::Fields(FieldVisitor& f) {
     f.Field("defaultFootstepsName", defaultFootstepsName);
     f.Field("footsteps", footsteps);
-    f.Field("walkTimer", walkTimer);
-    f.Field("crouchTimerMultiplier", crouchTimerMultiplier);
-    f.Field("sprintTimerMultiplier", sprintTimerMultiplier);
+    // Authored timers are 0 or more; the setters store any value.
+    constexpr float Unbounded = std::numeric_limits<float>::max();
+    f.Field("walkTimer", walkTimer, 0.0f, Unbounded);
+    f.Field("crouchTimerMultiplier", crouchTimerMultiplier, 0.0f, Unbounded);
+    f.Field("sprintTimerMultiplier", sprintTimerMultiplier, 0.0f, Unbounded);
     f.Field("crouchVolume", crouchVolume);
     f.Field("walkVolume", walkVolume);
     f.Field("sprintVolume", sprintVolume);

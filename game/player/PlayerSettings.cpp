@@ -11,6 +11,16 @@ using namespace Engine;
 
 namespace Strider {
 
+namespace {
+// The ranges the setters clamp to; scene data is brought into them when it is read.
+constexpr float SmoothingMin = 0, SmoothingMax = 1;
+constexpr float StrengthMin = 0.0001f, StrengthMax = 0.1f;
+constexpr int PassesMin = 1, PassesMax = 8;
+constexpr float RateMin = 0.0001f, RateMax = 1000;   // acceleration and deceleration
+constexpr float AirMin = 0, AirMax = 1000;
+constexpr float VolumeMin = 0, VolumeMax = 1;
+}  // namespace
+
 void MainSettings::Fields(FieldVisitor& f) {
     f.Field("camera", camera);
     f.Field("height", height);
@@ -28,7 +38,7 @@ void HeadBobSettings::Fields(FieldVisitor& f) {
     f.Field("smoothness", smoothness);
 }
 
-void ControlSettings::SetMouseSmoothing(float value) { mouseSmoothing = Math::Clamp01(value); }
+void ControlSettings::SetMouseSmoothing(float value) { mouseSmoothing = Math::Clamp(value, SmoothingMin, SmoothingMax); }
 
 void ControlSettings::Fields(FieldVisitor& f) {
     f.Field("controlsEnabled", controlsEnabled);
@@ -39,7 +49,7 @@ void ControlSettings::Fields(FieldVisitor& f) {
     f.Field("mouseSensitivity", mouseSensitivity);
     f.Field("mouseSensitivityXMultiplier", mouseSensitivityXMultiplier);
     f.Field("mouseSensitivityYMultiplier", mouseSensitivityYMultiplier);
-    f.Field("mouseSmoothing", mouseSmoothing);
+    f.Field("mouseSmoothing", mouseSmoothing, SmoothingMin, SmoothingMax);
     f.Field("horizontalAxis", horizontalAxis);
     f.Field("verticalAxis", verticalAxis);
     f.Field("jumpButton", jumpButton);
@@ -54,18 +64,18 @@ void CollisionSettings::SetEnableOverlapRecovery(bool value) {
 }
 
 void CollisionSettings::SetContinuousCollisionDetectionStrength(float value) {
-    continuousCollisionDetectionStrength = Math::Clamp(value, 0.0001f, 0.1f);
+    continuousCollisionDetectionStrength = Math::Clamp(value, StrengthMin, StrengthMax);
 }
 
 void CollisionSettings::SetContinuousCollisionDetectionPasses(int value) {
-    continuousCollisionDetectionPasses = std::clamp(value, 1, 8);
+    continuousCollisionDetectionPasses = std::clamp(value, PassesMin, PassesMax);
 }
 
 void CollisionSettings::Fields(FieldVisitor& f) {
     f.Field("enableOverlapRecovery", enableOverlapRecovery);
     f.Field("continuousCollisionDetection", continuousCollisionDetection);
-    f.Field("continuousCollisionDetectionStrength", continuousCollisionDetectionStrength);
-    f.Field("continuousCollisionDetectionPasses", continuousCollisionDetectionPasses);
+    f.Field("continuousCollisionDetectionStrength", continuousCollisionDetectionStrength, StrengthMin, StrengthMax);
+    f.Field("continuousCollisionDetectionPasses", continuousCollisionDetectionPasses, PassesMin, PassesMax);
 }
 
 void JumpSettings::Fields(FieldVisitor& f) {
@@ -89,19 +99,19 @@ void CrouchSettings::Fields(FieldVisitor& f) {
     f.Field("speedMultiplier", speedMultiplier);
 }
 
-void MovementSettings::SetAcceleration(float value) { acceleration = Math::Clamp(value, 0.0001f, 1000.0f); }
-void MovementSettings::SetDeceleration(float value) { deceleration = Math::Clamp(value, 0.0001f, 1000.0f); }
-void MovementSettings::SetAirAccelerate(float value) { airAccelerate = Math::Clamp(value, 0.0f, 1000.0f); }
+void MovementSettings::SetAcceleration(float value) { acceleration = Math::Clamp(value, RateMin, RateMax); }
+void MovementSettings::SetDeceleration(float value) { deceleration = Math::Clamp(value, RateMin, RateMax); }
+void MovementSettings::SetAirAccelerate(float value) { airAccelerate = Math::Clamp(value, AirMin, AirMax); }
 
 void MovementSettings::Fields(FieldVisitor& f) {
     f.Field("allowMouseMove", allowMouseMove);
     f.Field("allowMovement", allowMovement);
     f.Field("speed", speed);
-    f.Field("acceleration", acceleration);
-    f.Field("deceleration", deceleration);
+    f.Field("acceleration", acceleration, RateMin, RateMax);
+    f.Field("deceleration", deceleration, RateMin, RateMax);
     f.Field("slopeSpeedMultiplierCurve", slopeSpeedMultiplierCurve);
     f.Field("airControl", airControl);
-    f.Field("airAccelerate", airAccelerate);
+    f.Field("airAccelerate", airAccelerate, AirMin, AirMax);
     f.Field("smartStrafing", smartStrafing);
     f.Field("verticalStrafing", verticalStrafing);
     f.Field("horizontalStrafing", horizontalStrafing);
@@ -111,12 +121,12 @@ void MovementSettings::Fields(FieldVisitor& f) {
     f.Field("crouchSettings", crouchSettings);
 }
 
-void FootstepSettings::SetGlobalVolume(float value) { globalVolume = Math::Clamp01(value); }
+void FootstepSettings::SetGlobalVolume(float value) { globalVolume = Math::Clamp(value, VolumeMin, VolumeMax); }
 
 void FootstepSettings::Fields(FieldVisitor& f) {
     f.Field("footstepAsset", footstepAsset);
     f.Field("is3D", is3D);
-    f.Field("globalVolume", globalVolume);
+    f.Field("globalVolume", globalVolume, VolumeMin, VolumeMax);
     f.Field("range", range);
 }
 

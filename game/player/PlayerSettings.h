@@ -2,7 +2,7 @@
 // The controller's tuning, in settings groups. Each group is a plain serializable record that knows
 // its owning Player; its fields sit beside their defaults, behind accessors. A setter stores the
 // value as given, except where a range is noted: there it clamps silently. Scene data writes the
-// fields directly.
+// fields directly, and is brought into the same ranges with one warning per field it changes.
 #include <cstdint>
 #include <string>
 

@@ -48,11 +48,13 @@ void PickUpModule::Carry(Rigidbody& body) {
     float angle = 0;
     Vec3 axis;
     Math::ToAngleAxis(toGo, angle, axis);
-    // No turn left gives an infinite axis: nothing is written this frame, so no NaN reaches the body.
-    if (!Math::IsFinite(axis)) return;
-    if (angle > 180) angle -= 360;
-    Vec3 spin = Math::Normalized(axis) * angle * TurnGain * MoveForce;
-    if (glm::dot(spin, spin) <= 0.05f) spin = Vec3(0);
+    // No turn left gives an infinite axis: the body stops turning, and is still carried.
+    Vec3 spin(0);
+    if (Math::IsFinite(axis)) {
+        if (angle > 180) angle -= 360;
+        spin = Math::Normalized(axis) * angle * TurnGain * MoveForce;
+        if (glm::dot(spin, spin) <= 0.05f) spin = Vec3(0);
+    }
     body.SetAngularVelocity(spin);
     body.SetVelocity(MoveForce * (camera.Position() + camera.Forward() * MaxPickupDistance - held.Position()));
 }

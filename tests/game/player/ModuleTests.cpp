@@ -1,7 +1,6 @@
 // The camera bob, pick-up and push modules.
 #include <gtest/gtest.h>
 
-#include <optional>
 
 #include "PlayerRig.h"
 #include "engine/physics/Rigidbody.h"
@@ -141,26 +140,21 @@ TEST(PickUpModule, PicksUpOnlyFreeBodiesUpToTheMassLimit) {
 
 TEST(PickUpModule, CarriesTowardThePointAheadAndTurnsWithTheView) {
     struct Case {
-        float yaw;                    // of the crate when picked up
-        std::optional<float> spinY;   // none: nothing written at all
+        float yaw;     // of the crate when picked up
+        float spinY;
     };
     // What is left to turn is the camera's rotation against the crate's, twice: yaw 30 leaves -60.
-    for (const Case c : {Case{30, -60 * 0.015707962f * 5}, Case{100, 160 * 0.015707962f * 5}, Case{1, 0.0f},
-                         Case{0, std::nullopt}}) {
+    // Yaw 0 leaves nothing to turn at all (an axis that is not finite): the crate is still carried.
+    for (const Case c : {Case{30, -60 * 0.015707962f * 5}, Case{100, 160 * 0.015707962f * 5}, Case{1, 0}, Case{0, 0}}) {
         PickUpRig rig(1, 1, c.yaw);
         rig.body.SetVelocity({0, 0.25f, 0});
         rig.Press();
         const Vec3 v = rig.body.Velocity();
         const Vec3 w = rig.body.AngularVelocity();
         EXPECT_TRUE(Math::IsFinite(v) && Math::IsFinite(w)) << c.yaw;
-        if (!c.spinY) {
-            EXPECT_FLOAT_EQ(v.y, 0.25f) << "no turn left: neither velocity is written";
-            EXPECT_EQ(w, Vec3(0));
-            continue;
-        }
         EXPECT_NEAR(v.z, 5, 0.05f) << "1 m short of the carrying point at 5 m/s; yaw " << c.yaw;
         EXPECT_NEAR(glm::length(v - 5.0f * (rig.CarryPoint() - rig.crate.GetTransform().Position())), 0, 1e-4) << c.yaw;
-        EXPECT_NEAR(w.y, *c.spinY, 1e-3) << c.yaw << (*c.spinY == 0 ? ": too slow a turn is none" : "");
+        EXPECT_NEAR(w.y, c.spinY, 1e-3) << c.yaw << (c.spinY == 0 ? ": too slow a turn, or none, is none" : "");
         EXPECT_NEAR(w.x, 0, 1e-5) << c.yaw;
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,85 @@ TEST(Movement, AutoJumpJumpsAgainWhileTheButtonIsHeld) {
     rig.Hold("Jump");
     rig.Frames(150);
     EXPECT_GE(takeOffs, 3);
+}
+
+TEST(Movement, AirControlSteersTheFlightByTheSettings) {
+    struct Case {
+        const char* name;
+        bool airControl, allowMovement, smart, vertical, horizontal;
+        float h, v;         // the stick
+        Vec3 flight;        // the planar velocity when the stick is taken
+        Vec3 gain;          // of the planar velocity over one frame, per second
+    };
+    // AirAccelerate 20 and StrafingSpeed 4; the player looks along +z.
+    const Case cases[] = {
+        {"smart: across the flight, looking ahead, gains the whole wish", true, true, true, false, false, 1, 0, {0, 0, 4}, {20, 0, 0}},
+        {"smart: along the flight gains nothing", true, true, true, false, false, 0, 1, {0, 0, 4}, {0, 0, 0}},
+        {"smart: flying backwards gains nothing", true, true, true, false, false, 1, 0, {0, 0, -4}, {0, 0, 0}},
+        {"smart: no flight gains nothing", true, true, true, false, false, 1, 0, {0, 0, 0}, {0, 0, 0}},
+        {"vertical strafing follows the forward stick", true, true, false, true, false, 1, -1, {0, 0, 4}, {0, 0, -4}},
+        {"horizontal strafing follows the side stick", true, true, false, false, true, -1, 1, {0, 0, 4}, {-4, 0, 0}},
+        {"all three add up", true, true, true, true, true, 1, 0, {0, 0, 4}, {24, 0, 0}},
+        {"no air control", false, true, true, true, true, 1, 1, {0, 0, 4}, {0, 0, 0}},
+        {"movement not allowed", true, false, true, true, true, 1, 1, {0, 0, 4}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        PlayerRig rig({0, 20, 0});
+        auto& m = rig.player.Movement();
+        m.SetAirControl(c.airControl);
+        m.SetAllowMovement(c.allowMovement);
+        m.SetSmartStrafing(c.smart);
+        m.SetVerticalStrafing(c.vertical);
+        m.SetHorizontalStrafing(c.horizontal);
+        m.SetAirAccelerate(20);
+        m.SetStrafingSpeed(4);
+        rig.player.AddImpulse(c.flight);
+        rig.Frames(2);
+        ASSERT_FALSE(rig.player.IsGrounded()) << c.name;
+        const Vec3 before = rig.player.Velocity();
+        ASSERT_NEAR(glm::length(Vec2(before.x, before.z) - Vec2(c.flight.x, c.flight.z)), 0, 1e-4) << c.name;
+        rig.Stick(c.h, c.v);
+        rig.Frames(1);
+        const Vec3 gain = (rig.player.Velocity() - before) / kFrame;
+        EXPECT_NEAR(gain.x, c.gain.x, 1e-2) << c.name;
+        EXPECT_NEAR(gain.z, c.gain.z, 1e-2) << c.name;
+        EXPECT_NEAR(gain.y, Gravity, 1e-2) << c.name;
+    }
+}
+
+TEST(Movement, OnLandedHandsOverTheVelocityOfTheLastMoveBeforeTheLanding) {
+    PlayerRig rig;
+    rig.Frames(10);
+    std::vector<Vec3> velocities;   // at the end of each frame
+    std::optional<Vec3> landedWith;
+    std::size_t landedFrame = 0;
+    rig.player.OnLanded.Subscribe([&](Vec3 v) {
+        landedWith = v;
+        landedFrame = velocities.size();
+    });
+    rig.Hold("Jump");
+    for (int i = 0; i < 90 && !landedWith; ++i) {
+        rig.Frames(1);
+        rig.Hold("Jump", false);
+        velocities.push_back(rig.player.Velocity());
+    }
+    ASSERT_TRUE(landedWith);
+    // Raised in the frame after the landing move, with what the move before that left.
+    ASSERT_GE(landedFrame, 2u);
+    EXPECT_EQ(*landedWith, velocities[landedFrame - 2]);
+    EXPECT_LT(landedWith->y, -2.5f) << "coming down at about the take-off speed";
+}
+
+TEST(Movement, HeldJumpWithoutAutoJumpJumpsOnce) {
+    PlayerRig rig;
+    ASSERT_FALSE(rig.player.Movement().Jump().AutoJump());
+    rig.Frames(10);
+    int takeOffs = 0;
+    rig.player.OnAired.Subscribe([&] { ++takeOffs; });
+    rig.Hold("Jump");
+    rig.Frames(150);
+    EXPECT_EQ(takeOffs, 1);
+    EXPECT_TRUE(rig.player.IsGrounded());
 }
 
 TEST(Movement, CeilingWithinHalfTheRadiusBlocksTheJumpButSetsJumped) {

@@ -1,9 +1,13 @@
 // The settings groups: defaults, the clamping setters and what start applies to the mover.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "PlayerRig.h"
+#include "engine/scene/SceneBuilder.h"
+#include "game/GameSetup.h"
+#include "game/player/FootstepAsset.h"
 
 using namespace Engine;
 using Strider::Player;
@@ -87,6 +91,50 @@ TEST(PlayerSettings, RangedSettersClampAndTheOthersStoreAnything) {
         c.set(player, c.given);
         EXPECT_FLOAT_EQ(c.get(player), c.stored) << c.name << " set to " << c.given;
     }
+}
+
+TEST(PlayerSettings, SceneDataIsBroughtIntoTheRangesWithOneWarningPerChangedField) {
+    Testing::TestWorld t;
+    t.world.AddSystem<PhysicsWorld>();
+    ComponentRegistry components;
+    AssetDatabase assets(t.folder.Path());
+    RegisterGameTypes(components, assets);
+    std::ofstream(t.folder.Path() / "steps.json") << R"({"walkTimer": -1, "crouchTimerMultiplier": -0.5, "sprintTimerMultiplier": 7})";
+    const ProjectSettings project;
+    LogCapture log;
+    SceneBuilder(t.world, components, assets, project, "Level.json").BuildScene(Data::Parse(R"({"objects": [{"name": "Player",
+        "components": [{"type": "Player", "fields": {
+            "controlSettings": {"mouseSmoothing": 2},
+            "collisionSettings": {"continuousCollisionDetectionPasses": 0, "continuousCollisionDetectionStrength": 0.05},
+            "movementSettings": {"acceleration": 0, "deceleration": 5, "airAccelerate": 5000},
+            "footstepSettings": {"globalVolume": -1, "footstepAsset": "steps.json"}}}]}]})", "Level.json"));
+    const std::vector<std::string> warnings{
+        "steps.json: walkTimer: -1 is out of range; 0 is used",
+        "steps.json: crouchTimerMultiplier: -0.5 is out of range; 0 is used",
+        "Level.json: Player: Player.controlSettings.mouseSmoothing: 2 is out of range; 1 is used",
+        "Level.json: Player: Player.collisionSettings.continuousCollisionDetectionPasses: 0 is out of range; 1 is used",
+        "Level.json: Player: Player.movementSettings.acceleration: 0 is out of range; 1e-04 is used",
+        "Level.json: Player: Player.movementSettings.airAccelerate: 5000 is out of range; 1000 is used",
+        "Level.json: Player: Player.footstepSettings.globalVolume: -1 is out of range; 0 is used",
+    };
+    ASSERT_EQ(log.Count(LogLevel::Warning), warnings.size());
+    for (const std::string& w : warnings) EXPECT_TRUE(log.Contains(w)) << w;
+
+    const Player& player = *t.world.FindObjectOfType<Player>(true);
+    EXPECT_EQ(player.Controls().MouseSmoothing(), 1);
+    EXPECT_EQ(player.Collisions().ContinuousCollisionDetectionPasses(), 1);
+    EXPECT_EQ(player.Collisions().ContinuousCollisionDetectionStrength(), 0.05f);
+    EXPECT_EQ(player.Movement().Acceleration(), 0.0001f);
+    EXPECT_EQ(player.Movement().Deceleration(), 5);
+    EXPECT_EQ(player.Movement().AirAccelerate(), 1000);
+    EXPECT_EQ(player.Footstep().GlobalVolume(), 0);
+    const Strider::FootstepAsset& steps = *player.Footstep().Asset();
+    EXPECT_EQ(steps.WalkTimer(), 0);
+    EXPECT_EQ(steps.CrouchTimerMultiplier(), 0);
+    EXPECT_EQ(steps.SprintTimerMultiplier(), 7) << "no upper bound";
+    Strider::FootstepAsset set;
+    set.SetWalkTimer(-1);
+    EXPECT_EQ(set.WalkTimer(), -1) << "the setter stores any value";
 }
 
 TEST(PlayerSettings, OverlapRecoveryReachesTheMoverAtStartAndAtOnceAfterwards) {
