@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/navigation/NavGeometry.h"
-#include "engine/physics/PhysicsSettings.h"
+#include "engine/scene/PhysicsSettings.h"
 
 namespace Engine {
 

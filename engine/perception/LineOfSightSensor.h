@@ -18,7 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/physics/PhysicsSettings.h"
+#include "engine/scene/PhysicsSettings.h"
 
 namespace Engine {
 

@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsSettings.h"
+#include "engine/scene/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine {
@@ -27,6 +27,13 @@ struct RaycastHit {
     float distance = 0;
     // For a mesh collider, the triangle's index within the whole mesh; -1 for other shapes.
     int triangleIndex = -1;
+};
+
+// Which trigger volumes a query sees.
+enum class TriggerRule {
+    UseSetting,   // PhysicsSettings::queriesHitTriggers
+    Ignore,
+    Collide,
 };
 
 // What a query may hit.

@@ -11,7 +11,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsSettings.h"
+#include "engine/scene/PhysicsSettings.h"
 #include "engine/ui/Layout.h"
 
 namespace Engine {

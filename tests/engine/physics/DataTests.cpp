@@ -1,36 +1,12 @@
-// Physics data: layer names and the collision matrix, mesh sub-meshes, terrain weights.
+// Physics data: mesh sub-meshes, terrain weights.
 #include <gtest/gtest.h>
 
 #include "engine/physics/Mesh.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/TerrainData.h"
 
 using namespace Engine;
 
 namespace {
-
-TEST(Layers, NamesMasksAndASymmetricMatrix) {
-    PhysicsSettings s;
-    EXPECT_EQ(s.NameToLayer("Ignore Raycast"), 2);
-    EXPECT_EQ(s.NameToLayer("UI"), 5);
-    EXPECT_EQ(s.NameToLayer(""), -1) << "unnamed layers are not found by an empty name";
-    EXPECT_EQ(s.NameToLayer("Nope"), -1);
-    EXPECT_EQ(s.LayerToName(4), "Water");
-    EXPECT_EQ(s.LayerToName(40), "");
-    EXPECT_EQ(s.GetMask({"Default", "Water", "Nope"}), 0b10001u);
-    EXPECT_FALSE(LayerMask::Contains(PhysicsSettings::DefaultRaycastLayers, 2));
-    EXPECT_TRUE(LayerMask::Contains(PhysicsSettings::DefaultRaycastLayers, 31));
-
-    EXPECT_TRUE(s.LayersCollide(3, 9));
-    s.SetLayersCollide(3, 9, false);
-    EXPECT_FALSE(s.LayersCollide(3, 9));
-    EXPECT_FALSE(s.LayersCollide(9, 3));
-    EXPECT_EQ(s.CollisionMask(3), ~LayerMask::Of(9));
-    s.SetLayersCollide(9, 3, true);
-    EXPECT_TRUE(s.LayersCollide(3, 9));
-    EXPECT_FALSE(s.LayersCollide(-1, 3));
-    EXPECT_FALSE(s.LayersCollide(3, 32));
-}
 
 TEST(MeshData, SubMeshesAreConsecutiveRangesOfTheTriangleList) {
     Mesh m;

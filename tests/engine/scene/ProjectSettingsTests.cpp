@@ -1,4 +1,4 @@
-// Project settings from data: the game's own file, the layer-collision matrix, and bad files.
+// Project settings: layer names and the collision matrix, the game's own file, and bad files.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -8,6 +8,29 @@
 using namespace Engine;
 
 namespace {
+
+TEST(Layers, NamesMasksAndASymmetricMatrix) {
+    PhysicsSettings s;
+    EXPECT_EQ(s.NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(s.NameToLayer("UI"), 5);
+    EXPECT_EQ(s.NameToLayer(""), -1) << "unnamed layers are not found by an empty name";
+    EXPECT_EQ(s.NameToLayer("Nope"), -1);
+    EXPECT_EQ(s.LayerToName(4), "Water");
+    EXPECT_EQ(s.LayerToName(40), "");
+    EXPECT_EQ(s.GetMask({"Default", "Water", "Nope"}), 0b10001u);
+    EXPECT_FALSE(LayerMask::Contains(PhysicsSettings::DefaultRaycastLayers, 2));
+    EXPECT_TRUE(LayerMask::Contains(PhysicsSettings::DefaultRaycastLayers, 31));
+
+    EXPECT_TRUE(s.LayersCollide(3, 9));
+    s.SetLayersCollide(3, 9, false);
+    EXPECT_FALSE(s.LayersCollide(3, 9));
+    EXPECT_FALSE(s.LayersCollide(9, 3));
+    EXPECT_EQ(s.CollisionMask(3), ~LayerMask::Of(9));
+    s.SetLayersCollide(9, 3, true);
+    EXPECT_TRUE(s.LayersCollide(3, 9));
+    EXPECT_FALSE(s.LayersCollide(-1, 3));
+    EXPECT_FALSE(s.LayersCollide(3, 32));
+}
 
 TEST(ProjectSettings, GamesProjectFileLoads) {
     const auto p = ProjectSettings::Load(std::filesystem::path(VIGIL_ASSETS_DIR) / "project.json");

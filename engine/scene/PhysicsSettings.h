@@ -1,6 +1,7 @@
 #pragma once
 // Project-wide physics settings: named layers, which layers collide, gravity and whether queries
-// see trigger volumes. Plain data with its defaults beside it; the world takes a copy.
+// see trigger volumes. Plain data with its defaults beside it, read with the project settings;
+// the physics world takes a copy.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -11,13 +12,6 @@
 #include "engine/core/Math.h"
 
 namespace Engine {
-
-// Which trigger volumes a query sees.
-enum class TriggerRule {
-    UseSetting,   // PhysicsSettings::queriesHitTriggers
-    Ignore,
-    Collide,
-};
 
 struct PhysicsSettings {
     static constexpr int IgnoreRaycastLayer = 2;

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsSettings.h"
+#include "engine/scene/PhysicsSettings.h"
 
 namespace Engine {
 
