@@ -202,9 +202,7 @@ TEST(Dolls, CountedAgainstTheQuotaOnlyWhileTheNightRuns) {
     NightRig n;
     n.WithDifficulty(0);   // 5 dolls
     n.Started();
-    FakeDino& hunter = n.OnlyActive();
-    hunter.jumpscareSystemParent.Reset();
-    n.manager->StartJumpscare(&hunter);
+    n.CatchWithoutJumpscare();
     for (int i = 0; i < 5; ++i) n.manager->Collect();
     EXPECT_EQ(n.dolls->text, "5/5") << "counted while dead";
     n.manager->ReviveRewarded();
@@ -471,9 +469,7 @@ TEST(Catch, WithoutATimelineOrJumpscareTheDeathPanelComesAtOnce) {
     {
         NightRig n;
         n.Started();
-        FakeDino& hunter = n.OnlyActive();
-        hunter.jumpscareSystemParent.Reset();
-        n.manager->StartJumpscare(&hunter);
+        n.CatchWithoutJumpscare();
         EXPECT_TRUE(n.deathPanel->ActiveSelf());
         EXPECT_TRUE(n.CameraOn());
         EXPECT_TRUE(n.ControllerOn());
@@ -502,9 +498,7 @@ TEST(Revive, DoublePressRevivesOnce) {
     NightRig n;
     n.WithAds();
     n.Started();
-    FakeDino& hunter = n.OnlyActive();
-    hunter.jumpscareSystemParent.Reset();
-    n.manager->StartJumpscare(&hunter);
+    n.CatchWithoutJumpscare();
     n.reviveButton->Press();
     n.reviveButton->Press();
     n.Seconds(3);
@@ -518,9 +512,7 @@ TEST(Revive, RewardAfterTheSceneWasLeftDoesNothing) {
     NightRig n;
     n.WithAds();
     n.Started();
-    FakeDino& hunter = n.OnlyActive();
-    hunter.jumpscareSystemParent.Reset();
-    n.manager->StartJumpscare(&hunter);
+    FakeDino& hunter = n.CatchWithoutJumpscare();
     n.reviveButton->Press();
     n.world.Destroy(n.manager->Owner());
     n.log.Clear();
@@ -535,9 +527,7 @@ TEST(MenuReturn, LoadsTheMenuAtNormalSpeedAfterTheInterstitial) {
     NightRig n;
     n.WithAds();
     n.Started();
-    FakeDino& hunter = n.OnlyActive();
-    hunter.jumpscareSystemParent.Reset();
-    n.manager->StartJumpscare(&hunter);
+    n.CatchWithoutJumpscare();
     n.world.GetTime().SetTimeScale(0);
     n.log.Clear();
     EXPECT_TRUE(n.menuButton->Press());

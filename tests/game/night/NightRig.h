@@ -192,6 +192,13 @@ struct NightRig {
         EXPECT_EQ(active.size(), 1u);
         return active.empty() ? *enemies.front() : *active.front();
     }
+    // The night's predator catches the player; with no jumpscare object the death panel comes at once.
+    FakeDino& CatchWithoutJumpscare() const {
+        FakeDino& hunter = OnlyActive();
+        hunter.jumpscareSystemParent.Reset();
+        manager->StartJumpscare(&hunter);
+        return hunter;
+    }
     bool AtASpawnPoint(const FakeDino& e) const {
         for (const Engine::GameObject* s : spawns)
             if (glm::length(e.GetTransform().Position() - s->GetTransform().Position()) < 1e-4f) return true;
