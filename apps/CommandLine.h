@@ -41,6 +41,20 @@ inline bool ParseFlags(int argc, char** argv,
     return true;
 }
 
+// The flags every program that plays the game takes: --scene, --frames, --seed, --input, --assets,
+// --data. nullopt for any other flag, as ParseFlags expects.
+template <class Options>
+std::optional<bool> TakeRunFlag(Options& o, std::string_view flag, std::string_view value) {
+    if (flag == "--scene") o.scene = value;
+    else if (flag == "--frames") return ParseNumber(value, o.frames) && o.frames >= 0;
+    else if (flag == "--seed") return ParseNumber(value, o.seed);
+    else if (flag == "--input") o.input = value;
+    else if (flag == "--assets") o.assets = value;
+    else if (flag == "--data") o.data = value;
+    else return std::nullopt;
+    return true;
+}
+
 inline void LogToStandardOutput() {
     Engine::Log::SetSink([](const Engine::LogEntry& e) {
         switch (e.level) {

@@ -21,17 +21,12 @@ std::optional<DesktopOptions> ParseOptions(int argc, char** argv) {
     DesktopOptions o;
     o.assets = VIGIL_ASSETS_DIR;
     const bool ok = CommandLine::ParseFlags(argc, argv, [&o](std::string_view flag, std::string_view value) -> std::optional<bool> {
-        if (flag == "--scene") o.scene = value;
-        else if (flag == "--frames") return ParseNumber(value, o.frames) && o.frames >= 0;
-        else if (flag == "--seed") return ParseNumber(value, o.seed);
-        else if (flag == "--input") o.input = value;
-        else if (flag == "--assets") o.assets = value;
-        else if (flag == "--data") o.data = value;
-        else if (flag == "--size") {
+        if (flag == "--size") {
             const std::size_t x = value.find('x');
             return x != std::string_view::npos && ParseNumber(value.substr(0, x), o.width) &&
                    ParseNumber(value.substr(x + 1), o.height) && o.width > 0 && o.height > 0;
-        } else if (flag == "--screenshot") {
+        }
+        if (flag == "--screenshot") {
             const std::size_t colon = value.find(':');
             DesktopScreenshot s;
             if (colon == std::string_view::npos || colon + 1 >= value.size() ||
@@ -39,10 +34,9 @@ std::optional<DesktopOptions> ParseOptions(int argc, char** argv) {
                 return false;
             s.file = value.substr(colon + 1);
             o.screenshots.push_back(s);
-        } else {
-            return std::nullopt;
+            return true;
         }
-        return true;
+        return CommandLine::TakeRunFlag(o, flag, value);
     });
     return ok ? std::optional<DesktopOptions>(o) : std::nullopt;
 }

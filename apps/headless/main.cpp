@@ -21,15 +21,8 @@ std::optional<RunOptions> ParseOptions(int argc, char** argv) {
     RunOptions o;
     o.assets = VIGIL_ASSETS_DIR;
     const bool ok = CommandLine::ParseFlags(argc, argv, [&o](std::string_view flag, std::string_view value) -> std::optional<bool> {
-        if (flag == "--scene") o.scene = value;
-        else if (flag == "--frames") return ParseNumber(value, o.frames) && o.frames >= 0;
-        else if (flag == "--seed") return ParseNumber(value, o.seed);
-        else if (flag == "--input") o.input = value;
-        else if (flag == "--dt") return ParseNumber(value, o.dt) && o.dt > 0 && std::isfinite(o.dt);
-        else if (flag == "--assets") o.assets = value;
-        else if (flag == "--data") o.data = value;
-        else return std::nullopt;
-        return true;
+        if (flag == "--dt") return ParseNumber(value, o.dt) && o.dt > 0 && std::isfinite(o.dt);
+        return CommandLine::TakeRunFlag(o, flag, value);
     });
     return ok ? std::optional<RunOptions>(o) : std::nullopt;
 }

@@ -10,7 +10,6 @@
 // after the first night and at the end. Exits with 0 when every night was played without an error
 // line, 1 when the game did not load or a night did not end as planned, 2 for bad options, 3 when
 // an error line was written.
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "apps/CommandLine.h"
 #include "apps/headless/Runner.h"
 #include "engine/ads/AdMediation.h"
 #include "engine/core/GameObject.h"
@@ -36,31 +36,22 @@ struct SoakOptions {
     int nights = 1000;
 };
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 std::optional<SoakOptions> ParseOptions(int argc, char** argv) {
+    using CommandLine::ParseNumber;
     SoakOptions o;
     o.run.scene = "Gameplay";
     o.run.assets = VIGIL_ASSETS_DIR;
     o.run.traceInterval = 0;
-    for (int i = 1; i < argc; i += 2) {
-        const std::string_view flag = argv[i];
-        if (i + 1 >= argc) return std::nullopt;
-        const std::string_view value = argv[i + 1];
-        bool ok = true;
-        if (flag == "--nights") ok = ParseNumber(value, o.nights) && o.nights > 0;
-        else if (flag == "--seed") ok = ParseNumber(value, o.run.seed);
-        else if (flag == "--dt") ok = ParseNumber(value, o.run.dt) && o.run.dt > 0 && std::isfinite(o.run.dt);
-        else if (flag == "--assets") o.run.assets = value;
+    const bool ok = CommandLine::ParseFlags(argc, argv, [&o](std::string_view flag, std::string_view value) -> std::optional<bool> {
+        if (flag == "--nights") return ParseNumber(value, o.nights) && o.nights > 0;
+        if (flag == "--seed") return ParseNumber(value, o.run.seed);
+        if (flag == "--dt") return ParseNumber(value, o.run.dt) && o.run.dt > 0 && std::isfinite(o.run.dt);
+        if (flag == "--assets") o.run.assets = value;
         else if (flag == "--data") o.run.data = value;
-        else ok = false;
-        if (!ok) return std::nullopt;
-    }
-    return o;
+        else return std::nullopt;
+        return true;
+    });
+    return ok ? std::optional<SoakOptions>(o) : std::nullopt;
 }
 
 // The resident set in kB.
