@@ -21,9 +21,6 @@ using namespace Engine;
 namespace {
 
 constexpr int CourseFrames = 31 * 60;
-// The script picks the toolbox up at 24.1 s; what follows depends on how the pick-up carries it,
-// which is still being mended, so only the frames before it are compared.
-constexpr int PickUpFrame = 1446;
 // The frame cheaper work may move the capsule's height by a few float steps once a blend lands on
 // its target; what a player could tell apart is far above these.
 constexpr float PositionTolerance = 1e-4f;
@@ -94,7 +91,7 @@ TEST(SandboxTrace, EveryFrameOfTheCourseMatchesTheRecordedTrace) {
     const std::vector<TraceFrame> trace = ReadTrace(std::string(VIGIL_TEST_DATA_DIR) + "/sandbox_trace.txt");
     ASSERT_EQ(trace.size(), run.size()) << "the recorded trace is missing or cut short";
     // The first frame that differs says where to look; the ones after it follow from it.
-    for (std::size_t i = 0; i < run.size() && run[i].frame < PickUpFrame; ++i) {
+    for (std::size_t i = 0; i < run.size(); ++i) {
         const TraceFrame& want = trace[i];
         const TraceFrame& got = run[i];
         ASSERT_EQ(got.frame, want.frame);
