@@ -104,12 +104,7 @@ bool LineOfSightSensor::Sees(const PhysicsWorld& physics, const Collider& collid
     if (!overlaps) return false;
     if (distance <= 0) return true;
     const QueryFilter obstacles{obstructionLayers, TriggerRule::Ignore, nullptr};
-    const Vec3 direction = toTarget / distance;
-    // With no other bounds on the way the ray can meet only the target; the exact ray is costly.
-    if (!physics.RayCrossesBoundsOfOthers(origin, direction, distance, obstacles, collider.Owner())) return true;
-    RaycastHit hit;
-    if (!physics.Raycast(origin, direction, hit, distance, obstacles)) return true;
-    return hit.gameObject.Get() == &collider.Owner();
+    return physics.RayReachesObject(origin, toTarget / distance, distance, obstacles, collider.Owner());
 }
 
 }  // namespace Engine

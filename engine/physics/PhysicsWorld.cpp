@@ -570,28 +570,90 @@ std::optional<RaySpan> SpanOf(const PhysicsWorld::Impl& impl, const char* what, 
     return RaySpan{dir, length, ToBt(origin), ToBt(origin + dir * length)};
 }
 
-// Walks the broadphase as Bullet's ray test does, noting whether a collider of another object
-// would have its shape tested.
-struct OthersOnRay final : btBroadphaseRayCallback {
-    OthersOnRay(const RaySpan& span, const PhysicsWorld::Impl& impl, const QueryFilter& filter, const GameObject& object)
-        : impl(impl), filter(filter), object(object) {
+// A ray against a box as its collider sizes it, with sharp edges (Bullet rounds them by its margin of
+// at most 5 mm): where the ray enters it and the face's outward normal. A box that holds the origin,
+// or has it on its surface, is not hit.
+bool RayEntersBox(const Vec3& origin, const Vec3& dir, float length, const Vec3& center, const Quat& rotation,
+                  const Vec3& half, float& enter, Vec3& normal) {
+    const Quat toLocal = glm::conjugate(rotation);
+    const Vec3 o = toLocal * (origin - center);
+    const Vec3 d = toLocal * dir;
+    enter = -Infinity;
+    float exit = length;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+            if (o[i] < -half[i] || o[i] > half[i]) return false;
+            continue;
+        }
+        float near = (-half[i] - o[i]) / d[i], far = (half[i] - o[i]) / d[i];
+        if (near > far) std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            axis = i;
+        }
+        exit = std::min(exit, far);
+        if (enter > exit) return false;
+    }
+    if (axis < 0 || enter <= 0) return false;
+    Vec3 local(0);
+    local[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    normal = rotation * local;
+    return true;
+}
+
+// Walks the broadphase along a ray as Bullet's own ray test does (the same bounds in the same order),
+// giving every collider the filter accepts to `visit`.
+template <class Visit>
+struct RayWalk final : btBroadphaseRayCallback {
+    RayWalk(const RaySpan& span, PhysicsWorld::Impl& impl, const QueryFilter& filter, Visit visit)
+        : impl(impl), filter(filter), visit(visit) {
         const btVector3 dir = (span.to - span.from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
         }
-        // A little long, so that rounding can only add bounds to those Bullet's own walk meets.
-        m_lambda_max = dir.dot(span.to - span.from) * 1.001f + 0.001f;
+        m_lambda_max = dir.dot(span.to - span.from);
+        impl.broadphase.rayTest(span.from, span.to, *this);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         const ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (p && &p->collider->Owner() != &object && impl.Accepts(*p->collider, filter)) found = true;
+        if (p && impl.Accepts(*p->collider, filter)) visit(*p);
         return true;
     }
     const PhysicsWorld::Impl& impl;
     const QueryFilter& filter;
-    const GameObject& object;
-    bool found = false;
+    Visit visit;
+};
+
+// The closest hit of a ray over the colliders given to it, as Bullet's ray test finds it; a box is
+// met exactly, without Bullet's iterative convex cast.
+struct ClosestOnRay {
+    explicit ClosestOnRay(const RaySpan& span) : span(span) {
+        from.setIdentity();
+        from.setOrigin(span.from);
+        to.setIdentity();
+        to.setOrigin(span.to);
+    }
+    void Test(const ColliderProxy& p) {
+        auto* object = const_cast<btCollisionObject*>(&p.object);
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            btCollisionWorld::rayTestSingle(from, to, object, shape, object->getWorldTransform(), result);
+            return;
+        }
+        const Vec3 half = FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+        float enter = 0;
+        Vec3 normal;
+        if (!RayEntersBox(FromBt(span.from), span.dir, span.length, p.position, p.rotation, half, enter, normal)) return;
+        const float fraction = enter / span.length;
+        if (fraction >= result.m_closestHitFraction) return;
+        btCollisionWorld::LocalRayResult hit(object, nullptr, ToBt(normal), fraction);
+        result.addSingleResult(hit, true);
+    }
+    const RaySpan& span;
+    btTransform from, to;
+    ClosestRay result;
 };
 
 }  // namespace
@@ -605,22 +667,33 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
                            const QueryFilter& filter) const {
     const std::optional<RaySpan> span = SpanOf(*impl, "Raycast", origin, direction, maxDistance);
     if (!span) return false;
-    Filtered<ClosestRay, decltype(Accepting(*impl, filter))> callback(Accepting(*impl, filter));
-    impl->dynamics.rayTest(span->from, span->to, callback);
-    if (!callback.m_collisionObject) return false;
-    const Collider& c = *ProxyOf(callback.m_collisionObject)->collider;
-    const float distance = callback.m_closestHitFraction * span->length;
-    impl->FillHit(hit, c, origin + span->dir * distance, FromBt(callback.normal), distance, callback.triangle);
+    ClosestOnRay closest(*span);
+    RayWalk walk(*span, *impl, filter, [&](const ColliderProxy& p) { closest.Test(p); });
+    const ClosestRay& result = closest.result;
+    if (!result.m_collisionObject) return false;
+    const Collider& c = *ProxyOf(result.m_collisionObject)->collider;
+    const float distance = result.m_closestHitFraction * span->length;
+    impl->FillHit(hit, c, origin + span->dir * distance, FromBt(result.normal), distance, result.triangle);
     return true;
 }
 
-bool PhysicsWorld::RayCrossesBoundsOfOthers(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            const QueryFilter& filter, const GameObject& object) const {
-    const std::optional<RaySpan> span = SpanOf(*impl, "RayCrossesBoundsOfOthers", origin, direction, maxDistance);
-    if (!span) return false;
-    OthersOnRay walk(*span, *impl, filter, object);
-    impl->broadphase.rayTest(span->from, span->to, walk);
-    return walk.found;
+bool PhysicsWorld::RayReachesObject(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
+                                    const GameObject& object) const {
+    const std::optional<RaySpan> span = SpanOf(*impl, "RayReachesObject", origin, direction, maxDistance);
+    if (!span) return true;
+    std::vector<ColliderProxy*>& onRay = impl->queryProxies;
+    onRay.clear();
+    bool others = false;
+    RayWalk walk(*span, *impl, filter, [&](const ColliderProxy& p) {
+        onRay.push_back(const_cast<ColliderProxy*>(&p));
+        others = others || &p.collider->Owner() != &object;
+    });
+    // Only the object's own colliders on the way: the ray hits one of them or nothing.
+    if (!others) return true;
+    ClosestOnRay closest(*span);
+    for (const ColliderProxy* p : onRay) closest.Test(*p);
+    const btCollisionObject* first = closest.result.m_collisionObject;
+    return !first || &ProxyOf(first)->collider->Owner() == &object;
 }
 
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,

@@ -83,11 +83,10 @@ public:
                     const QueryFilter& filter) const;
     // Every collider that a sphere overlaps, in registration order.
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {}) const;
-    // Whether a ray crosses the bounds of a collider the filter accepts that is not one of the
-    // object's own. Raycast tests only the colliders whose bounds it crosses, so false means that
-    // Raycast with the same arguments hits one of the object's colliders or nothing.
-    bool RayCrossesBoundsOfOthers(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
-                                  const GameObject& object) const;
+    // Whether Raycast with these arguments hits one of the object's colliders or nothing, in one walk
+    // of the broadphase: no exact test at all when only the object's own bounds lie on the way.
+    bool RayReachesObject(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& filter,
+                          const GameObject& object) const;
     // OverlapSphere in two halves, for callers with cheaper tests of their own to run in between.
     // The broadphase half fills out (cleared first), in registration order, with every collider the
     // filter accepts whose bounds meet the sphere: OverlapSphere's result and possibly more, never

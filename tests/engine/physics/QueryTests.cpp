@@ -5,7 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "PhysicsScene.h"
+#include "engine/physics/Internal.h"
 #include "engine/core/Transform.h"
 
 using namespace Engine;
@@ -207,20 +210,107 @@ TEST_F(Queries, OverlapSphereListsWhatItTouches) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
-TEST_F(Queries, RayCrossingOnlyOneObjectsBoundsCanHitNothingElse) {
+TEST_F(Queries, RayReachingAnObjectIsRaycastsAnswer) {
     auto& target = s.Box(Vec3(0, 0, 8), Vec3(1), {}, "Target");
     target.Owner().AddComponent<SphereCollider>();   // its own second collider
     s.Box(Vec3(3, 0, 4), Vec3(1), {}, "Aside");
     auto& wall = s.Box(Vec3(0, 0, 4), Vec3(2, 2, 0.2f), {}, "Wall");
+    // Bounds on the way, shape beside it: the turned box's bounds cover the ray, its corner does not.
+    s.Box(Vec3(1.9f, 0, 12), Vec3(2), Vec3(0, 45, 0), "Corner");
     const QueryFilter solid;
-    EXPECT_TRUE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 8, solid, target.Owner())) << "the wall";
-    EXPECT_FALSE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 3, solid, target.Owner())) << "short of the wall";
-    EXPECT_FALSE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 5, solid, wall.Owner())) << "the wall's own";
-    EXPECT_TRUE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 12, solid, wall.Owner())) << "on to the target";
+    EXPECT_FALSE(s.physics.RayReachesObject(Vec3(0), Vec3(0, 0, 1), 8, solid, target.Owner())) << "the wall first";
+    EXPECT_TRUE(s.physics.RayReachesObject(Vec3(0), Vec3(0, 0, 1), 3, solid, target.Owner())) << "short of the wall";
+    EXPECT_TRUE(s.physics.RayReachesObject(Vec3(0), Vec3(0, 0, 1), 5, solid, wall.Owner())) << "the wall's own";
+    EXPECT_TRUE(s.physics.RayReachesObject(Vec3(0), Vec3(0, 0, 1), 12, solid, wall.Owner())) << "the wall before the target";
+    EXPECT_TRUE(s.physics.RayReachesObject(Vec3(0, 0, 10), Vec3(0, 0, 1), 4, solid, target.Owner()))
+        << "other bounds, no other shape on the way";
     wall.Owner().SetLayer(PhysicsSettings::IgnoreRaycastLayer);
     s.physics.SyncTransforms();
-    EXPECT_FALSE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0, 0, 1), 8, solid, target.Owner())) << "a layer not asked for";
-    EXPECT_FALSE(s.physics.RayCrossesBoundsOfOthers(Vec3(0), Vec3(0), 8, solid, target.Owner())) << "no direction";
+    EXPECT_TRUE(s.physics.RayReachesObject(Vec3(0), Vec3(0, 0, 1), 8, solid, target.Owner())) << "a layer not asked for";
+    EXPECT_TRUE(s.physics.RayReachesObject(Vec3(0), Vec3(0), 8, solid, target.Owner())) << "no direction hits nothing";
+}
+
+// Bullet's own ray test of the world, as rays were answered before boxes were met exactly.
+bool BulletRay(const PhysicsWorld& physics, const Vec3& from, const Vec3& to, const btCollisionObject*& object,
+               float& fraction, Vec3& normal) {
+    struct Closest : btCollisionWorld::RayResultCallback {
+        Closest() { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+            if (r.m_hitFraction <= 0) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            n = inWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+        btVector3 n{0, 0, 0};
+    } callback;
+    physics.Internal().dynamics.rayTest(Detail::ToBt(from), Detail::ToBt(to), callback);
+    object = callback.m_collisionObject;
+    fraction = callback.m_closestHitFraction;
+    normal = Math::Normalized(Detail::FromBt(callback.n));
+    return object != nullptr;
+}
+
+TEST_F(Queries, BoxesAreHitWhereBulletsRayTestHitsThem) {
+    // Far apart, so that each ray can meet only the box it is aimed at; turned, scaled, flat and thin.
+    struct Case {
+        Vec3 center, size, euler, scale;
+    };
+    const Case boxes[] = {
+        {Vec3(0), Vec3(2, 1, 3), Vec3(0), Vec3(1)},
+        {Vec3(30, 0, 0), Vec3(1.5f), Vec3(20, 30, 0), Vec3(1)},
+        {Vec3(0, 0, 30), Vec3(1, 2, 1), Vec3(0, -70, 10), Vec3(2, 0.5f, -1)},
+        {Vec3(30, 0, 30), Vec3(4, 0.004f, 4), Vec3(5, 0, 0), Vec3(1)},
+    };
+    for (const Case& c : boxes) {
+        auto& box = s.Box(c.center, c.size, c.euler);
+        box.GetTransform().SetLocalScale(c.scale);
+    }
+    s.physics.SyncTransforms();
+    for (const Case& c : boxes) {
+        const Quat turn = Math::Euler(c.euler);
+        const Vec3 half = glm::abs(c.size * c.scale) * 0.5f;
+        // Points on every face away from its edges, met from outside at slants.
+        for (int axis = 0; axis < 3; ++axis)
+            for (float side : {-1.0f, 1.0f})
+                for (float u : {-0.6f, 0.0f, 0.6f})
+                    for (float v : {-0.6f, 0.3f})
+                        for (float slant : {0.0f, 0.7f}) {
+                            const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+                            // Bullet rounds edges by up to 5 mm, so the rim of a thin box is all edge: only its broad
+                            // faces are compared.
+                            if (std::min(half[a], half[b]) < 0.01f) continue;
+                            Vec3 local(0), out(0), along(0);
+                            local[axis] = side * half[axis];
+                            local[a] = u * half[a];
+                            local[b] = v * half[b];
+                            out[axis] = side;
+                            along[a] = slant;
+                            along[b] = -0.5f * slant;
+                            const Vec3 point = c.center + turn * local;
+                            const Vec3 origin = point + turn * (3.0f * out + along);
+                            const Vec3 dir = Math::Normalized(point - origin);
+                            SCOPED_TRACE(::testing::Message() << "box at " << c.center.x << ", " << c.center.z << " face "
+                                                              << axis << side << " u " << u << " v " << v << " slant " << slant);
+                            const float length = 10;
+                            const btCollisionObject* object = nullptr;
+                            float fraction = 0;
+                            Vec3 normal;
+                            ASSERT_TRUE(BulletRay(s.physics, origin, origin + dir * length, object, fraction, normal));
+                            ASSERT_TRUE(s.physics.Raycast(origin, dir, hit, length));
+                            EXPECT_EQ(hit.collider.Get(), Detail::ProxyOf(object)->collider);
+                            EXPECT_NEAR(hit.distance, fraction * length, 1e-3f);
+                            EXPECT_NEAR(glm::distance(hit.point, origin + dir * (fraction * length)), 0, 1e-3f);
+                            // Bullet's convex cast is iterative: its normals are good to a couple of milliradians.
+                            EXPECT_NEAR(glm::distance(hit.normal, normal), 0, 2e-3f);
+                            // Turned away, and from inside the box: neither hits it.
+                            EXPECT_FALSE(BulletRay(s.physics, origin, origin - dir * length, object, fraction, normal));
+                            EXPECT_FALSE(s.physics.Raycast(origin, -dir, hit, length));
+                            const Vec3 inside = c.center + turn * (0.5f * local);
+                            EXPECT_FALSE(BulletRay(s.physics, inside, inside + dir * length, object, fraction, normal));
+                            EXPECT_FALSE(s.physics.Raycast(inside, dir, hit, length));
+                        }
+    }
 }
 
 TEST_F(Queries, CapsulesAndRotatedBoxes) {
