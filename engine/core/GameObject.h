@@ -1,6 +1,7 @@
 #pragma once
 // An object in the scene hierarchy: name, tag, layer, own active flag, a transform and an ordered
 // list of components. Component order comes from the scene data and is kept.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     const std::vector<Component*>& Components() const { return components; }
+    // Moves on whenever a component joins or leaves the list (not when one is only marked destroyed),
+    // so a typed view of the list can be kept until it does.
+    std::uint64_t ComponentsVersion() const { return componentsVersion; }
 
     // Calls the named handler on each component, in order, disabled ones included. An inactive
     // object receives nothing; a component without the handler is skipped.
@@ -76,6 +80,7 @@ private:
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;
     std::vector<Component*> components;
+    std::uint64_t componentsVersion = 0;
 };
 
 }  // namespace Engine

@@ -110,6 +110,7 @@ void World::AttachComponent(GameObject& object, std::unique_ptr<Component> compo
     c->owner = &object;
     c->typeName = std::move(typeName);
     object.components.push_back(c);
+    ++object.componentsVersion;
     RefreshComponent(*c);
 }
 
@@ -209,6 +210,7 @@ void World::RunDestroyCallbacks(Object& o) {
 void World::Detach(Object& o) {
     if (auto* c = dynamic_cast<Component*>(&o)) {
         std::erase(c->owner->components, c);
+        ++c->owner->componentsVersion;
         pendingFree.push_back(c);
         return;
     }

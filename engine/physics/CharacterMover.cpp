@@ -397,15 +397,21 @@ CollisionFlags CharacterMover::Move(const Vec3& displacement) {
     // moves touch nothing, and then nobody needs to be looked up.
     if (result.hits.empty()) return result.flags;
     moving = true;
-    std::vector<Ref<Component>> receivers;
-    for (Component* c : Owner().Components())
-        if (dynamic_cast<ControllerHitReceiver*>(c)) receivers.emplace_back(c);
+    // Found again only before reporting: a receiver that adds or removes components meanwhile
+    // changes the list for the next move, and this one cannot start another.
+    if (!receiversFound || receiversVersion != Owner().ComponentsVersion()) {
+        receivers.clear();
+        for (Component* c : Owner().Components())
+            if (auto* r = dynamic_cast<ControllerHitReceiver*>(c)) receivers.push_back({Ref<Component>(c), r});
+        receiversVersion = Owner().ComponentsVersion();
+        receiversFound = true;
+    }
     for (const ControllerHit& hit : result.hits) {
-        for (const Ref<Component>& r : receivers) {
+        for (const Receiver& r : receivers) {
             if (!IsRegistered()) break;
-            Component* c = r.Get();
+            Component* c = r.component.Get();
             if (!c || !c->IsActiveAndEnabled()) continue;
-            GetWorld().Guard(*c, "OnControllerHit", [&] { dynamic_cast<ControllerHitReceiver*>(c)->OnControllerHit(hit); });
+            GetWorld().Guard(*c, "OnControllerHit", [&] { r.receiver->OnControllerHit(hit); });
         }
     }
     moving = false;

@@ -5,6 +5,7 @@
 // away from what it touches, and reports each contact to the receivers on its object. To other
 // queries, triggers and bodies it is a collider; its owner's own probes pass QueryFilter::ignore.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -108,6 +109,14 @@ private:
     // Where the last move left the capsule clear of everything, and the world's version then.
     Vec3 clearAt{0};
     std::uint64_t clearVersion = 0;
+    // The contact receivers on the object, found again when its component list changes.
+    struct Receiver {
+        Ref<Component> component;
+        ControllerHitReceiver* receiver;
+    };
+    std::vector<Receiver> receivers;
+    std::uint64_t receiversVersion = 0;
+    bool receiversFound = false;
 };
 
 }  // namespace Engine

@@ -36,11 +36,11 @@ Vec3 Blend(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 float Blend(float a, float b, float t) { return a + (b - a) * t; }
 Vec3 LimitToLength1(const Vec3& v) { return glm::length(v) > 1 ? Math::Normalized(v) : v; }
 
-std::vector<PlayerModule*> SortedByExecutionOrder(std::vector<PlayerModule*> modules) {
+// Modules in component order, sorted in place by execution order; equal orders keep their order.
+void SortByExecutionOrder(std::vector<PlayerModule*>& modules) {
     const auto earlier = [](const PlayerModule* a, const PlayerModule* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
     // Mostly in order already; the stable sort would take a buffer for nothing twice a frame.
     if (!std::is_sorted(modules.begin(), modules.end(), earlier)) std::stable_sort(modules.begin(), modules.end(), earlier);
-    return modules;
 }
 
 }  // namespace
@@ -126,13 +126,35 @@ Vec3 Player::PlanarVelocity() const {
     return v;
 }
 
-std::vector<PlayerModule*> Player::Modules() const { return Owner().GetComponents<PlayerModule>(); }
+std::vector<PlayerModule*> Player::Modules() const {
+    std::vector<PlayerModule*> modules;
+    for (PlayerModule* m : ModuleList())
+        if (!m->IsDestroyed()) modules.push_back(m);
+    return modules;
+}
+
+const std::vector<PlayerModule*>& Player::ModuleList() const {
+    const std::uint64_t version = Owner().ComponentsVersion();
+    if (moduleListVersion != version) {
+        moduleList.clear();
+        for (Component* c : Owner().Components())
+            if (auto* m = dynamic_cast<PlayerModule*>(c)) moduleList.push_back(m);
+        moduleListVersion = version;
+    }
+    return moduleList;
+}
 
 // ---------------------------------------------------------------- derived states
 
 const PhysicsWorld& Player::Physics() const {
-    if (const PhysicsWorld* physics = GetWorld().GetSystem<PhysicsWorld>()) return *physics;
+    if (!physics) physics = GetWorld().GetSystem<PhysicsWorld>();
+    if (physics) return *physics;
     throw std::runtime_error("the Player needs a PhysicsWorld in its world");
+}
+
+TouchInput* Player::TouchLayer() const {
+    if (!touchLayer) touchLayer = GetWorld().GetSystem<TouchInput>();
+    return touchLayer;
 }
 
 bool Player::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float distance, RaycastHit* hit) const {
@@ -227,11 +249,11 @@ std::uint32_t Player::CollisionLayers() const {
 // ---------------------------------------------------------------- input
 
 float Player::GetAxis(std::string_view axisName) const {
-    return controlSettings.ControlsEnabled() ? TouchInput::GetAxis(GetWorld(), axisName) : 0.0f;
+    return controlSettings.ControlsEnabled() ? TouchInput::GetAxis(GetWorld(), TouchLayer(), axisName) : 0.0f;
 }
 
 float Player::GetAxisRaw(std::string_view axisName) const {
-    return controlSettings.ControlsEnabled() ? TouchInput::GetAxisRaw(GetWorld(), axisName) : 0.0f;
+    return controlSettings.ControlsEnabled() ? TouchInput::GetAxisRaw(GetWorld(), TouchLayer(), axisName) : 0.0f;
 }
 
 float Player::GetCurrentAxis(std::string_view axisName) const {
@@ -239,15 +261,15 @@ float Player::GetCurrentAxis(std::string_view axisName) const {
 }
 
 bool Player::GetButton(std::string_view buttonName) const {
-    return controlSettings.ControlsEnabled() && TouchInput::GetButton(GetWorld(), buttonName);
+    return controlSettings.ControlsEnabled() && TouchInput::GetButton(GetWorld(), TouchLayer(), buttonName);
 }
 
 bool Player::GetButtonDown(std::string_view buttonName) const {
-    return controlSettings.ControlsEnabled() && TouchInput::GetButtonDown(GetWorld(), buttonName);
+    return controlSettings.ControlsEnabled() && TouchInput::GetButtonDown(GetWorld(), TouchLayer(), buttonName);
 }
 
 bool Player::GetButtonUp(std::string_view buttonName) const {
-    return controlSettings.ControlsEnabled() && TouchInput::GetButtonUp(GetWorld(), buttonName);
+    return controlSettings.ControlsEnabled() && TouchInput::GetButtonUp(GetWorld(), TouchLayer(), buttonName);
 }
 
 // ---------------------------------------------------------------- start and frame
@@ -268,7 +290,9 @@ void Player::OnStart() {
     const float pitch = a > 180 ? 360 - a : -a;
     lookAngles = targetLookAngles = Vec2(yaw, pitch);
     if (const FootstepAsset* asset = footstepSettings.Asset().Get()) footstepTimer = asset->WalkTimer();
-    for (PlayerModule* module : SortedByExecutionOrder(Modules())) module->Initialize();
+    std::vector<PlayerModule*> modules = Modules();
+    SortByExecutionOrder(modules);
+    for (PlayerModule* module : modules) module->Initialize();
 }
 
 void Player::OnFrame() {
@@ -286,11 +310,16 @@ void Player::BeforeUpdate() { DispatchModules(&PlayerModule::BeforeUpdate); }
 void Player::AfterUpdate() { DispatchModules(&PlayerModule::AfterUpdate); }
 
 void Player::DispatchModules(void (PlayerModule::*operation)()) {
-    std::vector<PlayerModule*> modules = Modules();
-    std::erase_if(modules, [](const PlayerModule* m) { return !m->Enabled(); });
+    // Chosen before any runs; taken out of the member so that a dispatch from inside one has its own.
+    std::vector<PlayerModule*> modules = std::move(dispatchBuffer);
+    modules.clear();
+    for (PlayerModule* m : ModuleList())
+        if (!m->IsDestroyed() && m->Enabled()) modules.push_back(m);
+    SortByExecutionOrder(modules);
     // A module may destroy another on the way.
-    for (PlayerModule* module : SortedByExecutionOrder(std::move(modules)))
+    for (PlayerModule* module : modules)
         if (!module->IsDestroyed()) (module->*operation)();
+    dispatchBuffer = std::move(modules);
 }
 
 // ---------------------------------------------------------------- look
@@ -558,15 +587,18 @@ void Player::DoHeadBob() {
 }
 
 void Player::UpdateHeight() {
+    const std::uint64_t before = Physics().Version();
     Mover().SetHeight(currentHeight);
     Mover().SetCenter(Up * (currentHeight * 0.5f));
+    // Only the player's own capsule changed, which the ceiling probe never sees: its last answer stands.
+    if (lastCeiling && lastCeiling->version == before) lastCeiling->version = Physics().Version();
     if (Camera* camera = mainSettings.Camera().Get())
         camera->GetTransform().SetLocalPosition(Up * currentCameraHeight + headBobOffset);
 }
 
 void Player::DoMisc() {
     if (movementSettings.Crouch().CrouchToggle() != CrouchToggleOption::CrouchHoldOnly &&
-        TouchInput::GetButtonDown(GetWorld(), controlSettings.CrouchToggleButton()))
+        TouchInput::GetButtonDown(GetWorld(), TouchLayer(), controlSettings.CrouchToggleButton()))
         crouchToggle = !crouchToggle;
 }
 

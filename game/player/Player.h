@@ -33,6 +33,7 @@ struct RaycastHit;
 namespace Strider {
 
 class PlayerModule;
+class TouchInput;
 
 class Player : public Engine::Component, public Engine::ControllerHitReceiver {
 public:
@@ -266,6 +267,10 @@ private:
     void Snap(float dt);
     Engine::CharacterMover& Mover() const;
     const Engine::PhysicsWorld& Physics() const;
+    // The world's touch layer, or nullptr for a world without one.
+    TouchInput* TouchLayer() const;
+    // The modules on the object in component order, destroyed ones included.
+    const std::vector<PlayerModule*>& ModuleList() const;
     bool SphereCast(const Engine::Vec3& origin, float radius, const Engine::Vec3& direction, float distance,
                     Engine::RaycastHit* hit = nullptr) const;
     bool CeilingHit(float distance) const;
@@ -313,6 +318,14 @@ private:
         bool hit = false;
     };
     mutable std::optional<CeilingQuery> lastCeiling;
+    // A world's systems last as long as the world, so once found they are kept.
+    mutable const Engine::PhysicsWorld* physics = nullptr;
+    mutable TouchInput* touchLayer = nullptr;
+    // Found again when the object's component list changes.
+    mutable std::vector<PlayerModule*> moduleList;
+    mutable std::optional<std::uint64_t> moduleListVersion;
+    // The modules one dispatch runs, kept for the next one so that a frame allocates nothing.
+    std::vector<PlayerModule*> dispatchBuffer;
 };
 
 }  // namespace Strider

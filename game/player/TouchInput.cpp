@@ -194,29 +194,42 @@ TouchButtonState TouchInput::Button(std::string_view button) {
     return s;
 }
 
-float TouchInput::GetAxis(World& world, std::string_view axis) {
-    if (TouchInput* layer = world.GetSystem<TouchInput>()) return layer->Axis(axis, false);
-    return world.GetInput().GetAxis(axis);
-}
+float TouchInput::GetAxis(World& world, std::string_view axis) { return GetAxis(world, world.GetSystem<TouchInput>(), axis); }
 
 float TouchInput::GetAxisRaw(World& world, std::string_view axis) {
-    if (TouchInput* layer = world.GetSystem<TouchInput>()) return layer->Axis(axis, true);
-    return world.GetInput().GetAxisRaw(axis);
+    return GetAxisRaw(world, world.GetSystem<TouchInput>(), axis);
 }
 
 bool TouchInput::GetButton(World& world, std::string_view button) {
-    if (TouchInput* layer = world.GetSystem<TouchInput>()) return layer->Button(button).held;
-    return world.GetInput().GetButton(button);
+    return GetButton(world, world.GetSystem<TouchInput>(), button);
 }
 
 bool TouchInput::GetButtonDown(World& world, std::string_view button) {
-    if (TouchInput* layer = world.GetSystem<TouchInput>()) return layer->Button(button).down;
-    return world.GetInput().GetButtonDown(button);
+    return GetButtonDown(world, world.GetSystem<TouchInput>(), button);
 }
 
 bool TouchInput::GetButtonUp(World& world, std::string_view button) {
-    if (TouchInput* layer = world.GetSystem<TouchInput>()) return layer->Button(button).up;
-    return world.GetInput().GetButtonUp(button);
+    return GetButtonUp(world, world.GetSystem<TouchInput>(), button);
+}
+
+float TouchInput::GetAxis(World& world, TouchInput* layer, std::string_view axis) {
+    return layer ? layer->Axis(axis, false) : world.GetInput().GetAxis(axis);
+}
+
+float TouchInput::GetAxisRaw(World& world, TouchInput* layer, std::string_view axis) {
+    return layer ? layer->Axis(axis, true) : world.GetInput().GetAxisRaw(axis);
+}
+
+bool TouchInput::GetButton(World& world, TouchInput* layer, std::string_view button) {
+    return layer ? layer->Button(button).held : world.GetInput().GetButton(button);
+}
+
+bool TouchInput::GetButtonDown(World& world, TouchInput* layer, std::string_view button) {
+    return layer ? layer->Button(button).down : world.GetInput().GetButtonDown(button);
+}
+
+bool TouchInput::GetButtonUp(World& world, TouchInput* layer, std::string_view button) {
+    return layer ? layer->Button(button).up : world.GetInput().GetButtonUp(button);
 }
 
 void TouchInput::SetCursorLocked(World& world, bool locked) { world.GetInput().SetCursorLocked(locked); }

@@ -125,6 +125,13 @@ public:
     static bool GetButton(Engine::World& world, std::string_view button);
     static bool GetButtonDown(Engine::World& world, std::string_view button);
     static bool GetButtonUp(Engine::World& world, std::string_view button);
+    // The same for a reader that keeps the world's layer, which lasts as long as the world; with
+    // nullptr they read the engine's named input alone.
+    static float GetAxis(Engine::World& world, TouchInput* layer, std::string_view axis);
+    static float GetAxisRaw(Engine::World& world, TouchInput* layer, std::string_view axis);
+    static bool GetButton(Engine::World& world, TouchInput* layer, std::string_view button);
+    static bool GetButtonDown(Engine::World& world, TouchInput* layer, std::string_view button);
+    static bool GetButtonUp(Engine::World& world, TouchInput* layer, std::string_view button);
     static void SetCursorLocked(Engine::World& world, bool locked);
     static void SetCursorVisible(Engine::World& world, bool visible);
 

@@ -65,6 +65,20 @@ TEST_F(Objects, RequiredComponentIsAddedOnceBeforeTheComponent) {
     EXPECT_EQ(other.GetComponents<Mover>().size(), 1u);
 }
 
+TEST_F(Objects, ComponentsVersionMovesWhenTheListChanges) {
+    auto& o = t.world.CreateObject();
+    const std::uint64_t empty = o.ComponentsVersion();
+    auto& marker = o.AddComponent<Marker>();
+    const std::uint64_t added = o.ComponentsVersion();
+    EXPECT_NE(added, empty);
+    t.world.Destroy(marker);
+    EXPECT_EQ(o.ComponentsVersion(), added) << "marked destroyed, still in the list";
+    t.Frames(1);
+    EXPECT_TRUE(o.Components().empty());
+    EXPECT_NE(o.ComponentsVersion(), added);
+    EXPECT_EQ(t.world.CreateObject().ComponentsVersion(), empty) << "each object counts its own list";
+}
+
 TEST_F(Objects, FindByTypeAndTagInHierarchyOrderSkippingInactive) {
     auto& a = t.world.CreateObject("a");
     auto& b = t.world.CreateObject("b", &a);

@@ -421,4 +421,19 @@ TEST(MoverContacts, AContactCallBackMayNotMoveTheMoverAgain) {
     EXPECT_NEAR(PhysicsScene::Feet(mover).y, mover.SkinWidth(), 2e-3f);
 }
 
+TEST(MoverContacts, ReceiversAddedOrDestroyedBetweenMovesAreFollowed) {
+    PhysicsScene s;
+    s.Ground();
+    auto& mover = s.Character(Vec3(0, 0.5f, 0));
+    s.Frame(mover, Down);
+    ASSERT_EQ(s.log->hits.size(), 1u);
+    auto& late = mover.Owner().AddComponent<Testing::HitLog>();
+    s.Frame(mover, Down);
+    EXPECT_EQ(s.log->hits.size(), 2u);
+    EXPECT_EQ(late.hits.size(), 1u) << "a receiver added after a reported move hears the next one";
+    s.World().DestroyImmediate(*s.log);
+    s.Frame(mover, Down);
+    EXPECT_EQ(late.hits.size(), 2u);
+}
+
 }  // namespace
