@@ -11,6 +11,7 @@ void GameObject::SetLayer(int value) {
         return;
     }
     layer = value;
+    GetWorld().NoteSceneChange();
 }
 
 std::string GameObject::Path() const { return parent ? parent->Path() + "/" + name : name; }
@@ -45,6 +46,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     const Vec3 pos = transform.Position();
     const Quat rot = transform.Rotation();
     GetWorld().Reparent(*this, newParent);
+    transform.Changed();
     if (keepWorldPose) {
         transform.SetPosition(pos);
         transform.SetRotation(rot);

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 
@@ -14,9 +15,12 @@ Vec3 Transform::Position() const {
     return p ? p->TransformPoint(localPosition) : localPosition;
 }
 
+void Transform::Changed() { version = owner->GetWorld().NoteSceneChange(); }
+
 void Transform::SetPosition(const Vec3& position) {
     const Transform* p = Parent();
     localPosition = p ? p->InverseTransformPoint(position) : position;
+    Changed();
 }
 
 Quat Transform::Rotation() const {
@@ -27,6 +31,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(const Quat& rotation) {
     const Transform* p = Parent();
     localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * rotation : rotation);
+    Changed();
 }
 
 Vec3 Transform::LossyScale() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent. World values are composed
 // from the parent chain on each query; scenes are small and this keeps the transform simple.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -17,11 +19,23 @@ public:
     Transform* Parent() const;
 
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vec3& p) { localPosition = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition = p;
+        Changed();
+    }
     Quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quat& q) { localRotation = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation = glm::normalize(q);
+        Changed();
+    }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(const Vec3& s) { localScale = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale = s;
+        Changed();
+    }
+    // The world's scene version at this transform's last change, its parent's change included
+    // (0 before any): its world pose is the same while neither it nor an ancestor's has grown.
+    std::uint64_t Version() const { return version; }
     Vec3 LocalEulerAngles() const { return Math::ToEuler(localRotation); }
     void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Math::Euler(e)); }
 
@@ -50,10 +64,14 @@ public:
     }
 
 private:
+    friend class GameObject;
+    void Changed();
+
     GameObject* owner;
     Vec3 localPosition{0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1};
+    std::uint64_t version = 0;
 };
 
 }  // namespace Engine

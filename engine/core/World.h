@@ -70,6 +70,10 @@ public:
     // Destroys every object that does not survive scene loads, at once.
     void DestroyScene();
     const std::vector<GameObject*>& Roots() const { return roots; }
+    // Grows with every change of a transform, a parent or a layer in this world, so that what was
+    // worked out from them at one value still holds while the value stands.
+    std::uint64_t SceneVersion() const { return sceneVersion; }
+    std::uint64_t NoteSceneChange() { return ++sceneVersion; }
     bool IsAlive(SlotId id) const;
     Object* Lookup(SlotId id) const;
 
@@ -155,6 +159,7 @@ private:
     std::unordered_map<std::uint64_t, RoutineState*> routineById;
     std::uint64_t nextRoutineId = 1;
     std::uint64_t physicsStepCount = 0;
+    std::uint64_t sceneVersion = 0;
     double physicsAccumulator = 0;
     int suspended = 0;
     bool inRoutinePhase = false;

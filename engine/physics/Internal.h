@@ -42,6 +42,7 @@ struct ColliderProxy {
     Quat rotation{1, 0, 0, 0};
     int layer = 0;
     std::uint64_t order = 0;     // registration order, for call-backs and results in a fixed order
+    std::uint64_t checkedAt = 0; // the scene version when its object's transform and layer were last looked at
     Rigidbody* body = nullptr;   // the body whose compound holds the shape
     bool inWorld = false;
     bool isMesh = false;         // hits report a triangle index
@@ -130,6 +131,8 @@ struct PhysicsWorld::Impl {
     // Grows whenever a collider joins, leaves or moves: a mover that has not moved since its last
     // clean move, in a world whose version is unchanged, cannot overlap anything.
     std::uint64_t version = 0;
+    // The scene version of the last full sync: while it stands, nothing has moved.
+    std::uint64_t syncedScene = 0;
     // A static collider moved or left: sleeping bodies are woken before the next step, since
     // Bullet would leave them resting on what is no longer there.
     bool wakeBodies = false;
@@ -148,6 +151,7 @@ struct PhysicsWorld::Impl {
 
     // Pose syncing.
     void SyncCollider(Collider& c);
+    void SyncColliders();
     void SyncBody(Rigidbody& b);
     void WriteBack(Rigidbody& b);
     void PlaceProxy(Detail::ColliderProxy& p, const Vec3& position, const Quat& rotation);

@@ -143,6 +143,7 @@ bool PhysicsWorld::Impl::Attach(Collider& c) {
     RebuildShape(c);
     if (!p.shape) return false;   // BuildShape said why
     p.layer = c.Layer();
+    p.checkedAt = world.SceneVersion();
     p.object.setUserPointer(&p);
     p.object.setUserIndex(ColliderObject);
     Vec3 position;
@@ -318,6 +319,14 @@ void PhysicsWorld::Impl::Refresh(Rigidbody& b) {
 void PhysicsWorld::Impl::SyncCollider(Collider& c) {
     ColliderProxy& p = *c.proxy;
     if (!p.inWorld) return;
+    // Neither its object nor any above it has changed since the last look: nothing to do.
+    const auto unchanged = [&] {
+        for (const GameObject* o = &c.Owner(); o; o = o->Parent())
+            if (o->GetTransform().Version() > p.checkedAt) return false;
+        return true;
+    };
+    if (c.Layer() == p.layer && unchanged()) return;
+    p.checkedAt = world.SceneVersion();
     if (c.GetTransform().LossyScale() != p.scale || c.Layer() != p.layer) {
         Refresh(c);
         return;
@@ -327,6 +336,15 @@ void PhysicsWorld::Impl::SyncCollider(Collider& c) {
     c.ShapePose(c.GetTransform(), position, rotation);
     if (!SamePose(position, rotation, p.position, p.rotation) && UsablePose(c, position, rotation, p.badPose))
         PlaceProxy(p, position, rotation);
+}
+
+// A collider whose values became unusable leaves the list as it is synced; the rest keep their order.
+void PhysicsWorld::Impl::SyncColliders() {
+    for (std::size_t i = 0; i < colliders.size();) {
+        Collider* c = colliders[i];
+        SyncCollider(*c);
+        if (i < colliders.size() && colliders[i] == c) ++i;
+    }
 }
 
 void PhysicsWorld::Impl::SyncBody(Rigidbody& b) {
@@ -806,10 +824,13 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Nothing in the world has moved, been re-parented or changed layer since the last sync.
+    const std::uint64_t scene = world.SceneVersion();
+    if (scene == impl->syncedScene) return;
     const std::vector<Rigidbody*> bodies = impl->bodies;
     for (Rigidbody* b : bodies) impl->SyncBody(*b);
-    const std::vector<Collider*> all = impl->colliders;
-    for (Collider* c : all) impl->SyncCollider(*c);
+    impl->SyncColliders();
+    impl->syncedScene = scene;
 }
 
 std::size_t PhysicsWorld::ColliderCount() const { return impl->colliders.size(); }

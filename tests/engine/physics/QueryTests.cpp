@@ -83,6 +83,33 @@ TEST_F(Queries, AColliderAroundTheStartIsNotHit) {
     EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
 }
 
+// A sync looks again only at what changed: each change of a collider's object or of one above it
+// must still reach the physics world.
+TEST_F(Queries, ASyncSeesEveryChangeAboveACollider) {
+    auto& root = s.World().CreateObject("Root");
+    auto& middle = s.World().CreateObject("Middle", &root);
+    auto& other = s.World().CreateObject("Other");
+    other.GetTransform().SetPosition(Vec3(0, 0, 20));
+    auto& box = s.World().CreateObject("Box", &middle).AddComponent<BoxCollider>();
+    box.GetTransform().SetLocalPosition(Vec3(0, 0, 5));
+    const auto nearest = [&] {
+        s.physics.SyncTransforms();
+        return s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit, 100) ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(nearest(), 4.5f, 1e-4f);
+    root.GetTransform().SetPosition(Vec3(0, 0, 2));
+    EXPECT_NEAR(nearest(), 6.5f, 1e-4f) << "the root moved";
+    middle.GetTransform().SetLocalScale(Vec3(1, 1, 2));
+    EXPECT_NEAR(nearest(), 11, 1e-4f) << "the parent scaled: the box is longer and farther";
+    middle.SetParent(&other, false);
+    EXPECT_NEAR(nearest(), 29, 1e-4f) << "under another object";
+    box.Owner().SetLayer(PhysicsSettings::IgnoreRaycastLayer);
+    EXPECT_EQ(nearest(), -1.0f) << "on a layer rays skip";
+    box.Owner().SetLayer(0);
+    other.GetTransform().SetPosition(Vec3(0));
+    EXPECT_NEAR(nearest(), 9, 1e-4f) << "back, with the new parent's move";
+}
+
 TEST_F(Queries, LayerMasksAndTheDefaultRaycastLayers) {
     auto& ignored = s.Box(Vec3(0, 0, 3), Vec3(2), {}, "IgnoreRaycast");
     ignored.Owner().SetLayer(PhysicsSettings::IgnoreRaycastLayer);
