@@ -3,10 +3,11 @@
 //
 //     vigil_soak [--nights N] [--seed S] [--dt SECONDS] [--assets DIR] [--data DIR]
 //
-// Nights end in turn by the clock (the player hides in the farmhouse until 6 AM), by the doll
+// Nights end in turn by the clock (the player hides on the water tower until 6 AM), by the doll
 // quota (the player walks up to each doll, looks at it and presses E) and by the clock after a
-// catch (the player waits in the open for the T-Rex, then revives for a rewarded ad); each is
-// followed by the next-night button. Memory is the process's resident set, read at the start,
+// catch (the player waits in the open for the night's predator, then revives for a rewarded ad);
+// each is followed by the next-night button, or, once every unlock is owned, by the next night
+// itself. Memory is the process's resident set, read at the start,
 // after the first night and at the end. Exits with 0 when every night was played without an error
 // line, 1 when the game did not load or a night did not end as planned, 2 for bad options, 3 when
 // an error line was written.
@@ -79,15 +80,16 @@ public:
     bool PlayNight(int night, Ending ending) {
         Seconds(1);
         if (ending == Ending::Catch) {
-            if (!WaitFor([&] { return Shown("DeathPanel"); }, 130)) return Failed(night, "the T-Rex caught no one");
+            if (!WaitFor([&] { return Shown("DeathPanel"); }, 130)) return Failed(night, "no predator caught the player");
             if (!Revive()) return Failed(night, "the revive did not bring the player back");
         }
         if (ending == Ending::Dolls) {
             while (!Shown("NextNightButton") && !Shown("DeathPanel") && CollectNextDoll()) {}
         }
         // A predator that finds the player after all is met as a player would: revive and hide.
+        // Once every unlock is owned the night goes on to the next by itself, without the button.
         bool hide = true;
-        for (float waited = 0; !Shown("NextNightButton"); waited += 0.25f) {
+        for (float waited = 0; !Shown("NextNightButton") && StoredNight() == night; waited += 0.25f) {
             if (waited > 900) return Failed(night, "the night did not end");
             if (Shown("DeathPanel")) {
                 ++unplannedCatches;
@@ -99,7 +101,7 @@ public:
             Seconds(0.25f);
         }
         // The button shows before it takes input, while the unlock panels come in.
-        if (!WaitFor([&] { return Press("NextNightButton"); }, 30))
+        if (StoredNight() == night && !WaitFor([&] { return Press("NextNightButton"); }, 30))
             return Failed(night, "the next-night button did not take the press");
         if (!WaitFor([&] { return StoredNight() > night; }, 10)) return Failed(night, "the next night did not begin");
         if (StoredNight() != night + 1) return Failed(night, "the game went on to night " + std::to_string(StoredNight()));
@@ -136,9 +138,10 @@ private:
         Engine::Button* button = o ? o->GetComponent<Engine::Button>() : nullptr;
         return button && button->Press();
     }
-    // Inside the farmhouse with its door shut, out of the T-Rex's sight and reach.
+    // On the water tower's deck, off the ground both predators walk and higher than they reach.
+    // The farmhouse is no hiding place from the dinosaur: its doors do not bar a path.
     void Hide() {
-        if (Strider::Player* p = ThePlayer()) p->TeleportTo({-19.5f, 0.1f, 7});
+        if (Strider::Player* p = ThePlayer()) p->TeleportTo({26, 5.3f, -17.3f});
     }
     bool Revive() {
         if (!WaitFor([&] { return Press("RestartButton"); }, 10)) return false;

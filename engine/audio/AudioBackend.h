@@ -2,11 +2,12 @@
 // Where sound goes. The audio system keeps the clock and the playing state of every voice (a
 // source's clip or one of its one-shots) and tells a back end what to play; the back end only
 // makes it heard. The null back end records what plays, for tests and headless runs.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
@@ -44,6 +45,8 @@ public:
 struct NullAudioSettings {
     int sampleRate = 48000;
     int bufferLength = 1024;
+    // Starts the record keeps, the latest ones: a headless run of many nights must not grow.
+    std::size_t startsKept = 4096;
 };
 
 class NullAudioBackend : public AudioBackend {
@@ -60,6 +63,7 @@ public:
     void Start(std::uint64_t voice, const std::shared_ptr<const AudioClip>&, const VoiceInfo& info,
                const VoiceState& state) override {
         started.push_back(info);
+        if (started.size() > settings.startsKept) started.pop_front();
         voices[voice] = {info, state};
     }
     void Update(std::uint64_t voice, const VoiceState& state) override {
@@ -68,15 +72,15 @@ public:
     void Stop(std::uint64_t voice) override { voices.erase(voice); }
     void SetPaused(bool value) override { paused = value; }
 
-    // Every voice started, in order.
-    const std::vector<VoiceInfo>& Started() const { return started; }
+    // The voices started, in order: every one, or the latest NullAudioSettings::startsKept.
+    const std::deque<VoiceInfo>& Started() const { return started; }
     // The voices sounding now, by id, with their latest state.
     const std::map<std::uint64_t, Voice>& Voices() const { return voices; }
     bool Paused() const { return paused; }
 
 private:
     NullAudioSettings settings;
-    std::vector<VoiceInfo> started;
+    std::deque<VoiceInfo> started;
     std::map<std::uint64_t, Voice> voices;
     bool paused = false;
 };

@@ -235,6 +235,22 @@ TEST_F(AudioTest, OutputFormatIsNeverZero) {
     EXPECT_GT(unknown.BufferLength(), 0);
 }
 
+TEST(NullAudioRecord, KeepsOnlyTheLatestStarts) {
+    Testing::TestWorld t;
+    NullAudioSettings settings;
+    settings.startsKept = 2;
+    auto recorder = std::make_unique<NullAudioBackend>(settings);
+    const NullAudioBackend& backend = *recorder;
+    t.world.AddSystem<AudioSystem>(std::move(recorder));
+    auto& s = t.world.CreateObject("S").AddComponent<AudioSource>();
+    for (const char* name : {"first", "second", "third"})
+        s.PlayOneShot(std::make_shared<AudioClip>(name, std::vector<std::int16_t>(100, 1), 1, 100));
+    ASSERT_EQ(backend.Started().size(), 2u);
+    EXPECT_EQ(backend.Started().front().clip, "second");
+    EXPECT_EQ(backend.Started().back().clip, "third");
+    EXPECT_EQ(backend.Voices().size(), 3u) << "the record's limit leaves the sounding voices alone";
+}
+
 TEST(AudioWithoutSystem, PlayReportsOnceAndNothingPlays) {
     Testing::TestWorld t;
     auto& s = t.world.CreateObject("S").AddComponent<AudioSource>();
