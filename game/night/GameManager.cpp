@@ -337,7 +337,11 @@ void GameManager::UpdateItemUI(UnlockableItem& item, bool forceInstant) {
 }
 
 void GameManager::UpdateRewardedBonusLabel(float bonusPercent) {
-    if (Text* label = rewardedBonusTMP.Get()) label->text = bonusPercent > 0 ? "+" + Percent(bonusPercent) : "";
+    Text* label = rewardedBonusTMP.Get();
+    if (!label) return;
+    // Built by appending: GCC 12 reports a false overlap for "literal" + temporary string.
+    label->text.clear();
+    if (bonusPercent > 0) label->text.append("+").append(Percent(bonusPercent));
 }
 
 void GameManager::PauseGameBetweenNights() {

@@ -452,15 +452,21 @@ void Drawer::Impl::DrawScene(const RenderFrame& frame, int width, int height) {
     glUniform1i(loc("uLightCount"), lights);
     for (int i = 0; i < lights; ++i) {
         const LightItem& l = frame.lights[static_cast<std::size_t>(i)];
-        const std::string n = "[" + std::to_string(i) + "]";
+        // Built by appending: GCC 12 reports a false overlap for "literal" + temporary string.
+        const std::string index = std::to_string(i);
+        const auto light = [&](const char* field) {
+            std::string name(field);
+            name.append("[").append(index).append("]");
+            return loc(name.c_str());
+        };
         const int type = l.type == LightType::Directional ? 1 : l.type == LightType::Spot ? 0 : 2;
-        glUniform1i(loc(("uLightType" + n).c_str()), type);
-        glUniform3fv(loc(("uLightPosition" + n).c_str()), 1, glm::value_ptr(l.position));
-        glUniform3fv(loc(("uLightDirection" + n).c_str()), 1, glm::value_ptr(l.direction));
+        glUniform1i(light("uLightType"), type);
+        glUniform3fv(light("uLightPosition"), 1, glm::value_ptr(l.position));
+        glUniform3fv(light("uLightDirection"), 1, glm::value_ptr(l.direction));
         const float k = std::max(l.intensity, 0.0f);
-        glUniform3f(loc(("uLightColor" + n).c_str()), l.color.r * k, l.color.g * k, l.color.b * k);
-        glUniform1f(loc(("uLightRange" + n).c_str()), l.range);
-        glUniform1f(loc(("uLightCosCone" + n).c_str()), std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) / 2)));
+        glUniform3f(light("uLightColor"), l.color.r * k, l.color.g * k, l.color.b * k);
+        glUniform1f(light("uLightRange"), l.range);
+        glUniform1f(light("uLightCosCone"), std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) / 2)));
     }
     glActiveTexture(GL_TEXTURE0);
     auto draw = [&](const GpuMesh& m, const glm::mat4& model, const Color& c, GLuint texture) {

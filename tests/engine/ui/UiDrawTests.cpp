@@ -28,7 +28,7 @@ struct Screen {
         panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
         label.text = "Play";
         label.alignment = TextAlignment::UpperLeft;
-        flashlight.key = "f";
+        flashlight.key = std::string("f");  // a move: GCC 12 reports a false overlap for a one-letter literal
         dropdown.AddOptions({"30", "60", "120"});
         button.onClick.AddListener([this] { ++clicks; });
     }
