@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -14,17 +15,42 @@ namespace Engine {
 
 namespace {
 
+// The collider classes are final, so comparing types is the cheap form of a cast's test.
+template <class T>
+bool Is(const Collider& c) {
+    return typeid(c) == typeid(T);
+}
+
 // Where a collider is aimed at: its centre in the world.
 Vec3 AimPoint(const Collider& c) {
-    if (const auto* mover = dynamic_cast<const CharacterMover*>(&c)) return mover->WorldCenter();
+    if (Is<CharacterMover>(c)) return static_cast<const CharacterMover&>(c).WorldCenter();
     return c.GetTransform().TransformPoint(c.Center());
 }
 
 // A box, ball or capsule holds its centre, so with the centre inside the range sphere it overlaps
 // the sphere for certain; a mesh or a terrain may lie wholly outside it while its centre is in.
 bool HoldsItsCentre(const Collider& c) {
-    return dynamic_cast<const BoxCollider*>(&c) || dynamic_cast<const SphereCollider*>(&c) ||
-           dynamic_cast<const CapsuleCollider*>(&c) || dynamic_cast<const CharacterMover*>(&c);
+    return Is<BoxCollider>(c) || Is<SphereCollider>(c) || Is<CapsuleCollider>(c) || Is<CharacterMover>(c);
+}
+
+// The cosine of half a view angle, for WithinHalfAngle: past a half turn every direction is within
+// it, below zero none is.
+float CosineOfHalf(float angle) {
+    const float half = angle / 2;
+    if (half >= 180) return -2;
+    if (half < 0) return 2;
+    return std::cos(half * Math::Deg2Rad);   // NaN stays NaN: the angle itself decides
+}
+
+// Whether a direction (side, ahead) lies within `half` degrees of ahead, exactly as comparing its
+// angle from atan2 would say. The cosine decides when the direction is clearly in or out; near the
+// edge, where rounding could tell the two apart, the angle itself does.
+bool WithinHalfAngle(float side, float ahead, float half, float cosHalf) {
+    constexpr float Margin = 1e-3f;   // of the cosine: over 0.05 degrees, far above either's rounding
+    const float length = std::sqrt(side * side + ahead * ahead);
+    if (ahead > (cosHalf + Margin) * length) return true;
+    if (ahead < (cosHalf - Margin) * length) return false;
+    return !(std::abs(std::atan2(side, ahead) * Math::Rad2Deg) > half);
 }
 
 }  // namespace
@@ -76,30 +102,35 @@ void LineOfSightSensor::Pulse() const {
     // The broadphase gives every collider near the range sphere; the exact overlap test and the ray
     // are left to the few that pass the sensor's own cheap tests.
     const QueryFilter candidateFilter{detectionLayers, TriggerRule::Ignore, nullptr};
-    physics->OverlapSphereCandidates(GetTransform().Position(), range, candidateFilter, candidates);
+    const Transform& self = GetTransform();
+    const View view{self.Position(), glm::inverse(self.Rotation()), CosineOfHalf(horizontalAngle),
+                    CosineOfHalf(verticalAngle)};
+    physics->OverlapSphereCandidates(view.origin, range, candidateFilter, candidates);
     seen.clear();
     for (const Collider* c : candidates) {
         float distance = 0;
-        if (!Sees(*physics, *c, distance)) continue;
+        if (!Sees(*physics, view, *c, distance)) continue;
         GameObject* owner = &c->Owner();
         const auto same = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.second == owner; });
         if (same == seen.end()) seen.emplace_back(distance, owner);
         else same->first = std::min(same->first, distance);
     }
-    std::stable_sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Nearest first, equals in the order found: an insertion sort, which needs no buffer.
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        for (std::size_t j = i; j > 0 && seen[j].first < seen[j - 1].first; --j) std::swap(seen[j], seen[j - 1]);
     for (const auto& s : seen) detected.emplace_back(s.second);
 }
 
-bool LineOfSightSensor::Sees(const PhysicsWorld& physics, const Collider& collider, float& distance) const {
-    const Transform& self = GetTransform();
-    const Vec3 origin = self.Position();
+bool LineOfSightSensor::Sees(const PhysicsWorld& physics, const View& view, const Collider& collider,
+                             float& distance) const {
+    const Vec3& origin = view.origin;
     const Vec3 toTarget = AimPoint(collider) - origin;
     distance = glm::length(toTarget);
     if (distance > range) return false;
-    const Vec3 local = self.InverseTransformDirection(toTarget);
-    const float yaw = std::atan2(local.x, local.z) * Math::Rad2Deg;
-    const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Math::Rad2Deg;
-    if (std::abs(yaw) > horizontalAngle / 2 || std::abs(pitch) > verticalAngle / 2) return false;
+    const Vec3 local = view.toLocal * toTarget;
+    if (!WithinHalfAngle(local.x, local.z, horizontalAngle / 2, view.cosHalfWidth) ||
+        !WithinHalfAngle(local.y, std::sqrt(local.x * local.x + local.z * local.z), verticalAngle / 2, view.cosHalfHeight))
+        return false;
     const bool overlaps = (distance < range && HoldsItsCentre(collider)) || physics.OverlapsSphere(collider, origin, range);
     if (!overlaps) return false;
     if (distance <= 0) return true;

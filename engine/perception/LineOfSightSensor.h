@@ -48,8 +48,14 @@ protected:
     void OnDisable() override;
 
 private:
+    // The sensor's pose and view in one pulse.
+    struct View {
+        Vec3 origin;
+        Quat toLocal;
+        float cosHalfWidth, cosHalfHeight;
+    };
     void Refresh() const;
-    bool Sees(const PhysicsWorld& physics, const Collider& collider, float& distance) const;
+    bool Sees(const PhysicsWorld& physics, const View& view, const Collider& collider, float& distance) const;
 
     mutable std::vector<Ref<GameObject>> detected;
     // A pulse's working lists, kept from pulse to pulse so that looking does not allocate.

@@ -644,31 +644,60 @@ struct RayWalk final : btBroadphaseRayCallback {
     Visit visit;
 };
 
-// The closest hit of a ray over the colliders given to it, as Bullet's ray test finds it; a box is
-// met exactly, without Bullet's iterative convex cast.
+// The closest hit of a ray over the colliders its walk met, in walk order, as Bullet's ray test
+// finds it: the least fraction, the first met of equals. A box is met exactly, without Bullet's
+// iterative convex cast; another shape is left out when its bounds begin beyond the nearest box hit
+// (by more than the convex cast's tolerance), since it cannot be the closest then.
 struct ClosestOnRay {
-    explicit ClosestOnRay(const RaySpan& span) : span(span) {
+    ClosestOnRay(const RaySpan& span, const std::vector<ColliderProxy*>& onRay) : span(span) {
         from.setIdentity();
         from.setOrigin(span.from);
         to.setIdentity();
         to.setOrigin(span.to);
-    }
-    void Test(const ColliderProxy& p) {
-        auto* object = const_cast<btCollisionObject*>(&p.object);
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
-            btCollisionWorld::rayTestSingle(from, to, object, shape, object->getWorldTransform(), result);
-            return;
+        float nearestBox = span.length;
+        for (const ColliderProxy* p : onRay) {
+            float enter = 0;
+            Vec3 normal;
+            if (Box(*p, enter, normal)) nearestBox = std::min(nearestBox, enter);
         }
-        const Vec3 half = FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
-        float enter = 0;
-        Vec3 normal;
-        if (!RayEntersBox(FromBt(span.from), span.dir, span.length, p.position, p.rotation, half, enter, normal)) return;
-        const float fraction = enter / span.length;
-        if (fraction >= result.m_closestHitFraction) return;
-        btCollisionWorld::LocalRayResult hit(object, nullptr, ToBt(normal), fraction);
-        result.addSingleResult(hit, true);
+        for (const ColliderProxy* p : onRay) {
+            float enter = 0;
+            Vec3 normal;
+            auto* object = const_cast<btCollisionObject*>(&p->object);
+            if (IsBox(*p)) {
+                if (!Box(*p, enter, normal)) continue;
+                const float fraction = enter / span.length;
+                if (fraction >= result.m_closestHitFraction) continue;
+                btCollisionWorld::LocalRayResult hit(object, nullptr, ToBt(normal), fraction);
+                result.addSingleResult(hit, true);
+            } else if (BoundsEntry(*p) <= nearestBox + CastTolerance) {
+                btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
+                                                result);
+            }
+        }
     }
+    static bool IsBox(const ColliderProxy& p) { return p.object.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE; }
+    bool Box(const ColliderProxy& p, float& enter, Vec3& normal) const {
+        if (!IsBox(p)) return false;
+        const auto* box = static_cast<const btBoxShape*>(p.object.getCollisionShape());
+        return RayEntersBox(FromBt(span.from), span.dir, span.length, p.position, p.rotation,
+                            FromBt(box->getHalfExtentsWithMargin()), enter, normal);
+    }
+    // No point of the ray nearer than this lies within the collider's bounds, and so on its shape.
+    float BoundsEntry(const ColliderProxy& p) const {
+        const btBroadphaseProxy* bounds = p.object.getBroadphaseHandle();
+        float enter = 0;
+        for (int i = 0; i < 3; ++i) {
+            const float d = span.dir[i];
+            if (d == 0) continue;
+            const float o = span.from[i];
+            enter = std::max(enter, std::min((bounds->m_aabbMin[i] - o) / d, (bounds->m_aabbMax[i] - o) / d));
+        }
+        return enter;
+    }
+    // Bullet's convex cast stops within a fraction of a millimetre of a surface; a centimetre is ample.
+    static constexpr float CastTolerance = 0.01f;
+
     const RaySpan& span;
     btTransform from, to;
     ClosestRay result;
@@ -685,8 +714,10 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
                            const QueryFilter& filter) const {
     const std::optional<RaySpan> span = SpanOf(*impl, "Raycast", origin, direction, maxDistance);
     if (!span) return false;
-    ClosestOnRay closest(*span);
-    RayWalk walk(*span, *impl, filter, [&](const ColliderProxy& p) { closest.Test(p); });
+    std::vector<ColliderProxy*>& onRay = impl->queryProxies;
+    onRay.clear();
+    RayWalk walk(*span, *impl, filter, [&](const ColliderProxy& p) { onRay.push_back(const_cast<ColliderProxy*>(&p)); });
+    const ClosestOnRay closest(*span, onRay);
     const ClosestRay& result = closest.result;
     if (!result.m_collisionObject) return false;
     const Collider& c = *ProxyOf(result.m_collisionObject)->collider;
@@ -708,9 +739,7 @@ bool PhysicsWorld::RayReachesObject(const Vec3& origin, const Vec3& direction, f
     });
     // Only the object's own colliders on the way: the ray hits one of them or nothing.
     if (!others) return true;
-    ClosestOnRay closest(*span);
-    for (const ColliderProxy* p : onRay) closest.Test(*p);
-    const btCollisionObject* first = closest.result.m_collisionObject;
+    const btCollisionObject* first = ClosestOnRay(*span, onRay).result.m_collisionObject;
     return !first || &ProxyOf(first)->collider->Owner() == &object;
 }
 

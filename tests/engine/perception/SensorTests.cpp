@@ -86,6 +86,35 @@ TEST(LineOfSightSensorTest, DetectsWhatIsInRangeInViewAndUnobstructed) {
     }
 }
 
+TEST(LineOfSightSensorTest, TheEdgesOfTheViewAndViewsOfEveryWidth) {
+    struct Case {
+        const char* name;
+        float horizontalAngle, verticalAngle;
+        Vec3 target;
+        bool detected;
+    };
+    const Case cases[] = {
+        {"a hair inside the side edge", 90, 60, AtYaw(44.99f, 6), true},
+        {"a hair outside the side edge", 90, 60, AtYaw(45.01f, 6), false},
+        {"a hair inside the top edge", 90, 60, {0, 1 + 6 * std::tan(29.99f * Math::Deg2Rad), 6}, true},
+        {"a hair outside the top edge", 90, 60, {0, 1 + 6 * std::tan(30.01f * Math::Deg2Rad), 6}, false},
+        {"dead ahead of a view of no width", 0, 0, {0, 1, 6}, true},
+        {"beside it", 0, 0, AtYaw(1, 6), false},
+        {"behind, in a view wider than a full turn", 400, 60, {0, 1, -6}, true},
+        {"ahead, in a view of negative width", -10, 60, {0, 1, 6}, false},
+        {"straight above, in a view taller than a half turn", 90, 200, {0, 7, 0}, true},
+        {"straight above, in a view a half turn tall", 90, 180, {0, 7, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SensorScene s;
+        s.sensor.horizontalAngle = c.horizontalAngle;
+        s.sensor.verticalAngle = c.verticalAngle;
+        GameObject& target = s.Target(c.target);
+        s.t.Frames(1);
+        EXPECT_EQ(s.sensor.IsDetected(target), c.detected) << c.name;
+    }
+}
+
 // A closed cube of triangles, half size h, around its object's origin.
 std::shared_ptr<Mesh> CubeMesh(float h) {
     auto mesh = std::make_shared<Mesh>();

@@ -41,6 +41,30 @@ TEST_F(Queries, RayHitsTheClosestColliderWithItsRecord) {
     EXPECT_FALSE(s.physics.Raycast(Vec3(0, 0.5f, 0), Vec3(0, 0, 1), hit, 3.9f)) << "out of reach";
 }
 
+TEST_F(Queries, ABallBeforeOrBehindABoxFace) {
+    auto& box = s.Box(Vec3(0, 0, 5), Vec3(2), {}, "Box");   // its face at z = 4
+    auto& object = s.World().CreateObject("Ball");
+    auto& ball = object.AddComponent<SphereCollider>();
+    ball.SetRadius(1);
+    struct Case {
+        float z;
+        const Collider* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {2, &ball, 1}, {4.5f, &ball, 3.5f}, {5.5f, &box, 4}, {8, &box, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        object.GetTransform().SetPosition(Vec3(0, 0, c.z));
+        s.physics.SyncTransforms();
+        ASSERT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit, 20));
+        EXPECT_EQ(hit.collider.Get(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_EQ(s.physics.RayReachesObject(Vec3(0), Vec3(0, 0, 1), 20, {}, object), c.expected == &ball);
+    }
+}
+
 TEST_F(Queries, UnlimitedDistanceReachesFarGeometry) {
     s.Box(Vec3(0, 0, 5000), Vec3(2), {}, "Far");
     ASSERT_TRUE(s.physics.Raycast(Vec3(0), Vec3(0, 0, 1), hit));
