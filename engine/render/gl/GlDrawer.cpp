@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -678,9 +679,38 @@ bool WritePng(const std::filesystem::path& file, int width, int height, const st
     return stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
+namespace {
+
+// Checks a PNG file's chunks and drops its empty image data chunks; false when a chunk before the
+// end chunk runs past the end of the file. The decoder would take a chunk's claimed length for
+// the buffer it allocates before it finds the data missing (gigabytes for a file of a hundred
+// bytes), and it copies an empty first data chunk into a buffer it has not made yet. Empty data
+// chunks add nothing to the image.
+bool CheckChunks(std::vector<std::uint8_t>& png) {
+    constexpr std::size_t Signature = 8, Frame = 12;   // length, type and check around a chunk's data
+    const auto is = [&png](std::size_t at, const char* type) {
+        return std::equal(type, type + 4, png.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    };
+    for (std::size_t at = Signature; at < png.size();) {
+        if (png.size() - at < Frame) return false;
+        const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 | std::size_t{png[at + 2]} << 8 | png[at + 3];
+        if (length > png.size() - at - Frame) return false;
+        if (is(at, "IEND")) break;
+        if (length == 0 && is(at, "IDAT")) png.erase(png.begin() + static_cast<std::ptrdiff_t>(at), png.begin() + static_cast<std::ptrdiff_t>(at + Frame));
+        else at += Frame + length;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ReadPng(const std::filesystem::path& file, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (png.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) || !CheckChunks(png)) return false;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
     if (!pixels) return false;
     rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(pixels);
