@@ -26,6 +26,9 @@ constexpr Vec3 Up{0, 1, 0};
 constexpr Vec3 Down{0, -1, 0};
 constexpr const char* SensitivityKey = "Sensitivity";
 constexpr float DefaultSensitivity = 5;
+// The height blend stops a few float steps short of the standing height; that close, the player
+// has stood up and nothing above can hold a crouch any more, as when the blend lands.
+constexpr float StoodUp = 1e-5f;
 
 // Directions of the collision nudges, shared by every player.
 const std::array<Vec3, 6> continuousCollisionSweepVectors{
@@ -193,7 +196,7 @@ bool Player::IsSprinting() const {
 bool Player::IsCrouching() const {
     const CrouchSettings& crouch = movementSettings.Crouch();
     const float missing = mainSettings.Height() - currentHeight;
-    const bool blocked = missing > 0 && CeilingHit(missing);
+    const bool blocked = missing > StoodUp && CeilingHit(missing);
     const bool canCrouch = crouch.AllowCrouchJump() || IsGrounded();
     bool input = false;
     if (crouch.AllowCrouch()) {
