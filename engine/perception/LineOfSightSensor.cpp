@@ -64,57 +64,116 @@ void LineOfSightSensor::Fields(FieldVisitor& f) {
 }
 
 bool LineOfSightSensor::IsDetected(const GameObject& object) const {
-    Refresh();
-    return std::any_of(detected.begin(), detected.end(), [&](const Ref<GameObject>& d) { return d.Get() == &object; });
+    if (!IsActiveAndEnabled()) return false;
+    if (!Current()) Begin();
+    if (complete)
+        return std::any_of(detected.begin(), detected.end(), [&](const Ref<GameObject>& d) { return d.Get() == &object; });
+    const auto known = std::find_if(answers.begin(), answers.end(), [&](const Answer& a) { return a.object == &object; });
+    if (known != answers.end()) return known->seen;
+    Answer answer{&object, false, 0};
+    answer.seen = Look(object, answer.distance);
+    answers.push_back(answer);
+    return answer.seen;
 }
 
 const std::vector<Ref<GameObject>>& LineOfSightSensor::Detected() const {
-    Refresh();
+    if (!IsActiveAndEnabled()) return detected;
+    if (!Current()) Begin();
+    if (!complete) Complete();
     return detected;
+}
+
+void LineOfSightSensor::Pulse() const {
+    if (!IsActiveAndEnabled()) {
+        detected.clear();
+        return;
+    }
+    Begin();
+    Complete();
 }
 
 void LineOfSightSensor::OnDisable() {
     detected.clear();
+    answers.clear();
+    complete = false;
     pulsed = false;
 }
 
-void LineOfSightSensor::Refresh() const {
-    if (!IsActiveAndEnabled()) return;
+bool LineOfSightSensor::Current() const {
     const Time& time = GetTime();
-    if (pulsed && pulsedFrame == time.FrameCount() && !time.InPhysicsStep()) return;
-    Pulse();
+    return pulsed && pulsedFrame == time.FrameCount() && !time.InPhysicsStep();
 }
 
-void LineOfSightSensor::Pulse() const {
-    detected.clear();
-    if (!IsActiveAndEnabled()) return;
+void LineOfSightSensor::Begin() const {
     const Time& time = GetTime();
     pulsed = !time.InPhysicsStep();
     pulsedFrame = time.FrameCount();
-    const PhysicsWorld* physics = GetWorld().GetSystem<PhysicsWorld>();
-    if (!physics) {
-        if (!reportedNoPhysics) Log::Error(DisplayName() + ": the world has no physics, so the sensor detects nothing");
-        reportedNoPhysics = true;
-        return;
-    }
-    if (!(range > 0)) return;
+    detected.clear();
+    answers.clear();
+    complete = false;
+}
 
-    // The broadphase gives every collider near the range sphere; the exact overlap test and the ray
-    // are left to the few that pass the sensor's own cheap tests.
-    const QueryFilter candidateFilter{detectionLayers, TriggerRule::Ignore, nullptr};
+const PhysicsWorld* LineOfSightSensor::Physics() const {
+    const PhysicsWorld* physics = GetWorld().GetSystem<PhysicsWorld>();
+    if (!physics && !reportedNoPhysics) Log::Error(DisplayName() + ": the world has no physics, so the sensor detects nothing");
+    reportedNoPhysics = reportedNoPhysics || !physics;
+    return range > 0 ? physics : nullptr;
+}
+
+LineOfSightSensor::View LineOfSightSensor::MakeView() const {
     const Transform& self = GetTransform();
-    const View view{self.Position(), glm::inverse(self.Rotation()), CosineOfHalf(horizontalAngle),
-                    CosineOfHalf(verticalAngle)};
+    return {self.Position(), glm::inverse(self.Rotation()), CosineOfHalf(horizontalAngle), CosineOfHalf(verticalAngle)};
+}
+
+bool LineOfSightSensor::Look(const GameObject& object, float& distance) const {
+    const PhysicsWorld* physics = Physics();
+    if (!physics) return false;
+    const View view = MakeView();
+    const QueryFilter candidateFilter{detectionLayers, TriggerRule::Ignore, nullptr};
+    bool seen = false;
+    for (const Component* component : object.Components()) {
+        const auto* c = dynamic_cast<const Collider*>(component);
+        float d = 0;
+        if (!c || !physics->IsOverlapSphereCandidate(*c, view.origin, range, candidateFilter) || !Sees(*physics, view, *c, d))
+            continue;
+        distance = seen ? std::min(distance, d) : d;
+        seen = true;
+    }
+    return seen;
+}
+
+void LineOfSightSensor::Complete() const {
+    complete = true;
+    const PhysicsWorld* physics = Physics();
+    if (!physics) return;
+    // The broadphase gives every collider near the range sphere; the exact overlap test and the ray
+    // are left to the few that pass the sensor's own cheap tests. Objects already answered for this
+    // frame keep their answers, so that every reader of the frame agrees.
+    const View view = MakeView();
+    const QueryFilter candidateFilter{detectionLayers, TriggerRule::Ignore, nullptr};
     physics->OverlapSphereCandidates(view.origin, range, candidateFilter, candidates);
     seen.clear();
-    for (const Collider* c : candidates) {
-        float distance = 0;
-        if (!Sees(*physics, view, *c, distance)) continue;
-        GameObject* owner = &c->Owner();
+    const auto answerFor = [&](const GameObject* owner) {
+        return std::find_if(answers.begin(), answers.end(), [&](const Answer& a) { return a.object == owner; });
+    };
+    const auto note = [&](float distance, GameObject* owner) {
         const auto same = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.second == owner; });
         if (same == seen.end()) seen.emplace_back(distance, owner);
         else same->first = std::min(same->first, distance);
+    };
+    for (const Collider* c : candidates) {
+        GameObject* owner = &c->Owner();
+        float distance = 0;
+        if (const auto known = answerFor(owner); known != answers.end()) {
+            if (!known->seen) continue;
+            distance = known->distance;
+        } else if (!Sees(*physics, view, *c, distance)) {
+            continue;
+        }
+        note(distance, owner);
     }
+    for (const Answer& a : answers)
+        if (a.seen) note(a.distance, const_cast<GameObject*>(a.object));
     // Nearest first, equals in the order found: an insertion sort, which needs no buffer.
     for (std::size_t i = 1; i < seen.size(); ++i)
         for (std::size_t j = i; j > 0 && seen[j].first < seen[j - 1].first; --j) std::swap(seen[j], seen[j - 1]);

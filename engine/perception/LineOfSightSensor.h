@@ -2,10 +2,11 @@
 // A line-of-sight sensor: it detects the objects whose colliders lie within its range and view
 // angles and that a ray from the sensor reaches unobstructed.
 //
-// Detection is by pulse. The first read in a frame (IsDetected, Detected) pulses, so every reader
+// Detection is looked for when read, and the answers stand for the rest of the frame: every reader
 // in a frame step sees a result taken in this frame, after its physics steps, and all readers of
-// the frame see the same result. A read inside a physics step pulses afresh. An unread sensor
-// costs nothing. Switched off, the sensor's set is empty and it does not pulse.
+// the frame agree. IsDetected looks at the asked object's colliders alone, Detected at every
+// candidate (keeping the answers already given). A read inside a physics step looks afresh. An
+// unread sensor costs nothing. Switched off, the sensor's set is empty and it does not look.
 //
 // What is tested: each collider on the detection layers that overlaps the range sphere, at its
 // centre. It must lie within the range, within half the horizontal angle left or right of the
@@ -41,7 +42,7 @@ public:
     bool IsDetected(const GameObject& object) const;
     // This frame's detections, each object once, nearest first.
     const std::vector<Ref<GameObject>>& Detected() const;
-    // Looks again now, whatever this frame already saw.
+    // Looks again now at every candidate, whatever this frame already saw.
     void Pulse() const;
 
 protected:
@@ -54,15 +55,30 @@ private:
         Quat toLocal;
         float cosHalfWidth, cosHalfHeight;
     };
-    void Refresh() const;
+    // One object's colliders alone, or every candidate, as this frame's answers.
+    bool Current() const;
+    void Begin() const;
+    const PhysicsWorld* Physics() const;   // nullptr, said once, without physics; nullptr for no range
+    View MakeView() const;
+    bool Look(const GameObject& object, float& distance) const;
+    void Complete() const;
     bool Sees(const PhysicsWorld& physics, const View& view, const Collider& collider, float& distance) const;
 
+    // This frame's answers: objects asked about one by one, and once someone asked for every
+    // detection, the whole list.
+    struct Answer {
+        const GameObject* object;
+        bool seen;
+        float distance;
+    };
+    mutable std::vector<Answer> answers;
+    mutable bool complete = false;   // detected holds the whole list
     mutable std::vector<Ref<GameObject>> detected;
-    // A pulse's working lists, kept from pulse to pulse so that looking does not allocate.
+    // The working lists, kept from look to look so that looking does not allocate.
     mutable std::vector<Collider*> candidates;
     mutable std::vector<std::pair<float, GameObject*>> seen;   // distance, owner
     mutable std::uint64_t pulsedFrame = 0;
-    mutable bool pulsed = false;              // pulsedFrame holds the frame of a pulse outside a physics step
+    mutable bool pulsed = false;   // pulsedFrame holds the frame of answers taken outside a physics step
     mutable bool reportedNoPhysics = false;
 };
 

@@ -820,6 +820,14 @@ void PhysicsWorld::OverlapSphereCandidates(const Vec3& center, float radius, con
     }
 }
 
+bool PhysicsWorld::IsOverlapSphereCandidate(const Collider& collider, const Vec3& center, float radius,
+                                            const QueryFilter& filter) const {
+    if (!UsableSphere("IsOverlapSphereCandidate", center, radius)) return false;
+    if (!collider.proxy || collider.proxy->world != impl.get() || !impl->Accepts(collider, filter)) return false;
+    const btBroadphaseProxy* bounds = collider.proxy->object.getBroadphaseHandle();
+    return BoxMeetsSphere(bounds->m_aabbMin, bounds->m_aabbMax, ToBt(center), radius);
+}
+
 bool PhysicsWorld::OverlapsSphere(const Collider& collider, const Vec3& center, float radius) const {
     if (!UsableSphere("OverlapsSphere", center, radius) || collider.proxy->world != impl.get()) return false;
     return impl->OverlapsSolid(SphereProbe(center, radius).object, collider);

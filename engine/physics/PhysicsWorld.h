@@ -94,6 +94,10 @@ public:
     void OverlapSphereCandidates(const Vec3& center, float radius, const QueryFilter& filter,
                                  std::vector<Collider*>& out) const;
     bool OverlapsSphere(const Collider& collider, const Vec3& center, float radius) const;
+    // Whether OverlapSphereCandidates with these arguments lists the collider, for callers that ask
+    // about one object's colliders.
+    bool IsOverlapSphereCandidate(const Collider& collider, const Vec3& center, float radius,
+                                  const QueryFilter& filter) const;
 
     // The triangles of every enabled solid collider without a dynamic body, on the given layers.
     TriangleSoup StaticGeometry(std::uint32_t layerMask = LayerMask::All) const;

@@ -211,6 +211,31 @@ TEST(LineOfSightSensorTest, EveryFrameStepSeesThatFrame) {
     EXPECT_EQ(reader.seen, (std::vector<bool>{true, false, true}));
 }
 
+// A read looks only at what it asks about; whatever a frame has answered stands for the frame, the
+// whole list included, until the sensor is told to look again.
+TEST(LineOfSightSensorTest, AnswersGivenInAFrameStandForIt) {
+    SensorScene s;
+    GameObject& near = s.Target({0, 1, 4});
+    GameObject& far = s.Target({1, 1, 7});
+    s.t.Frames(1);
+    ASSERT_TRUE(s.sensor.IsDetected(near));
+    // A wall comes between the sensor and both targets within the frame.
+    GameObject& wall = s.Box("Wall", {0, 1, 2}, {6, 4, 0.2f}).Owner();
+    s.physics.SyncTransforms();
+    EXPECT_TRUE(s.sensor.IsDetected(near)) << "answered already this frame";
+    const auto& seen = s.sensor.Detected();
+    ASSERT_EQ(seen.size(), 2u) << "the far one is looked at now, behind the wall";
+    EXPECT_EQ(seen[0].Get(), &wall);
+    EXPECT_EQ(seen[1].Get(), &near);
+    EXPECT_FALSE(s.sensor.IsDetected(far));
+    s.sensor.Pulse();
+    EXPECT_FALSE(s.sensor.IsDetected(near)) << "told to look again";
+    ASSERT_EQ(s.sensor.Detected().size(), 1u);
+    s.t.Frames(1);
+    EXPECT_FALSE(s.sensor.IsDetected(near));
+    EXPECT_FALSE(s.sensor.IsDetected(s.sensor.Owner())) << "an object without colliders";
+}
+
 TEST(LineOfSightSensorTest, WithoutPhysicsItDetectsNothingAndSaysSoOnce) {
     Testing::TestWorld t;
     auto& sensor = t.world.CreateObject("Eyes").AddComponent<LineOfSightSensor>();

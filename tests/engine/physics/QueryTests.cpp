@@ -2,6 +2,7 @@
 // triangle indices of meshes and the terrain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -251,6 +252,13 @@ TEST_F(Queries, OverlapSphereListsWhatItTouches) {
     std::vector<Collider*> candidates{&corner};
     s.physics.OverlapSphereCandidates(Vec3(0), 1, all, candidates);
     EXPECT_EQ(candidates, (std::vector<Collider*>{&a, &zone, &diagonal})) << "cleared first, in registration order";
+    for (const Collider* c : {&a, &zone, &diagonal, &corner})
+        EXPECT_EQ(s.physics.IsOverlapSphereCandidate(*c, Vec3(0), 1, all), std::count(candidates.begin(), candidates.end(), c) == 1)
+            << c->Owner().Name();
+    EXPECT_FALSE(s.physics.IsOverlapSphereCandidate(a, Vec3(0), 1, QueryFilter{0})) << "on no layer asked for";
+    auto& off = s.Box(Vec3(0), Vec3(1), {}, "Off");
+    off.SetEnabled(false);
+    EXPECT_FALSE(s.physics.IsOverlapSphereCandidate(off, Vec3(0), 1, all)) << "not in the world";
     EXPECT_TRUE(s.physics.OverlapsSphere(a, Vec3(0), 1));
     EXPECT_FALSE(s.physics.OverlapsSphere(diagonal, Vec3(0), 1));
     EXPECT_EQ(s.physics.OverlapSphere(Vec3(0), 1, all), (std::vector<Collider*>{&a, &zone}));
