@@ -16,11 +16,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/TerrainData.h"
+#include "engine/render/gl/FontAtlas.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG   // textures are PNG files; the other decoders would only widen what a bad file can reach
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_TRUETYPE_IMPLEMENTATION
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -29,7 +29,6 @@
 #endif
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#include <stb/stb_truetype.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -39,8 +38,6 @@ namespace Engine::Gl {
 namespace {
 
 constexpr int MaxLights = 8;
-constexpr int FontAtlasSize = 1024;
-constexpr float FontBakeSize = 48;
 
 // Position, normal, texture coordinate and a vertex colour (terrain layers tint through it).
 struct Vertex {
@@ -344,8 +341,7 @@ struct Drawer::Impl {
     std::map<std::pair<const Mesh*, int>, GpuMesh> meshes;
     std::map<const TerrainData*, GpuMesh> terrains;
     std::map<std::string, Texture> textures;
-    std::vector<stbtt_bakedchar> glyphs = std::vector<stbtt_bakedchar>(96);
-    bool fontLoaded = false;
+    std::optional<FontAtlas> font;   // none when the font could not be read: texts are not drawn
 
     const Texture& TextureFor(const std::string& path);
     const GpuMesh& ShapeFor(PrimitiveMesh shape);
@@ -525,8 +521,8 @@ void PushQuad(std::vector<float>& out, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const
 }  // namespace
 
 void Drawer::Impl::DrawText(const UiText& text, std::vector<float>& out) const {
-    if (!fontLoaded || text.text.empty()) return;
-    const float scale = std::max(text.fontSize, 1.0f) / FontBakeSize;
+    if (!font || text.text.empty()) return;
+    const float scale = std::max(text.fontSize, 1.0f) / FontAtlas::BakeSize;
     // Lines split at newlines; each is placed by the alignment inside the rectangle.
     std::vector<std::string> lines;
     std::string line;
@@ -538,7 +534,7 @@ void Drawer::Impl::DrawText(const UiText& text, std::vector<float>& out) const {
     auto lineWidth = [&](const std::string& s) {
         float w = 0;
         for (unsigned char ch : s)
-            if (ch >= 32 && ch < 128) w += glyphs[ch - 32].xadvance * scale;
+            if (const BakedGlyph* g = font->Glyph(ch)) w += g->xadvance * scale;
         return w;
     };
     const float lineHeight = text.fontSize * 1.2f;
@@ -548,12 +544,13 @@ void Drawer::Impl::DrawText(const UiText& text, std::vector<float>& out) const {
         const float w = lineWidth(s);
         float x = text.min.x + (text.max.x - text.min.x - w) * text.alignX;
         for (unsigned char ch : s) {
-            if (ch < 32 || ch >= 128) continue;
-            const stbtt_bakedchar& g = glyphs[ch - 32];
+            const BakedGlyph* glyph = font->Glyph(ch);
+            if (!glyph) continue;
+            const BakedGlyph& g = *glyph;
             const Vec2 a(x + g.xoff * scale, y + g.yoff * scale);
             const Vec2 b = a + Vec2(static_cast<float>(g.x1 - g.x0), static_cast<float>(g.y1 - g.y0)) * scale;
-            PushQuad(out, a, b, Vec2(g.x0, g.y0) / static_cast<float>(FontAtlasSize),
-                     Vec2(g.x1, g.y1) / static_cast<float>(FontAtlasSize), text.color);
+            PushQuad(out, a, b, Vec2(g.x0, g.y0) / static_cast<float>(FontAtlas::Size),
+                     Vec2(g.x1, g.y1) / static_cast<float>(FontAtlas::Size), text.color);
             x += g.xadvance * scale;
         }
         y += lineHeight;
@@ -637,19 +634,18 @@ bool Drawer::Init(std::string* error) {
 
     const std::filesystem::path fontFile = impl->assets / "fonts" / "DejaVuSans.ttf";
     std::ifstream in(fontFile, std::ios::binary);
-    const std::vector<unsigned char> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<unsigned char> atlas(static_cast<std::size_t>(FontAtlasSize) * FontAtlasSize);
-    if (font.empty() || stbtt_GetNumberOfFonts(font.data()) < 1 ||
-        stbtt_BakeFontBitmap(font.data(), 0, FontBakeSize, atlas.data(), FontAtlasSize, FontAtlasSize, 32, 96,
-                             impl->glyphs.data()) <= 0) {
-        Log::Error("Font " + fontFile.string() + " could not be read; texts are not drawn");
-    } else {
-        impl->fontLoaded = true;
-    }
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    impl->font = BakeFont(file, &why);
+    if (!impl->font) Log::Error("Font " + fontFile.string() + " could not be read (" + why + "); texts are not drawn");
+    const int side = impl->font ? FontAtlas::Size : 1;
+    const std::uint8_t none = 0;
     glGenTextures(1, &impl->fontTexture);
     glBindTexture(GL_TEXTURE_2D, impl->fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlasSize, FontAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 impl->font ? impl->font->coverage.data() : &none);
+    if (impl->font) impl->font->coverage = {};   // the texture holds the atlas from here on
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return true;

@@ -138,6 +138,21 @@ TEST(DesktopTest, TheMenusPlayButtonIsDrawnInItsColourAndAClickOnItReachesTheNig
     EXPECT_TRUE(reachedGameplay);
 }
 
+TEST(DesktopTest, ABrokenFontIsReportedAndTheGameRunsOnWithoutText) {
+    // The game's assets with a font file cut short.
+    Testing::TempFolder assets;
+    for (const auto& entry : std::filesystem::directory_iterator(VIGIL_ASSETS_DIR))
+        if (entry.path().filename() != "fonts") std::filesystem::create_directory_symlink(entry.path(), assets.Path() / entry.path().filename());
+    std::filesystem::create_directory(assets.Path() / "fonts");
+    std::filesystem::copy_file(std::filesystem::path(VIGIL_ASSETS_DIR) / "fonts" / "DejaVuSans.ttf", assets.Path() / "fonts" / "DejaVuSans.ttf");
+    std::filesystem::resize_file(assets.Path() / "fonts" / "DejaVuSans.ttf", 4096);
+    DesktopRun run("Menu", 20);
+    run.options.assets = assets.Path();
+    Engine::LogCapture log;
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(log.CountContaining("could not be read (its cmap table runs past the end); texts are not drawn"), 1u);
+}
+
 TEST(DesktopTest, ANightFrameIsDrawnAndTheFlashlightBrightensTheMiddleOfTheView) {
     DesktopRun run("Gameplay", 320);
     const std::filesystem::path off = run.Shot(200), on = run.Shot(310);
