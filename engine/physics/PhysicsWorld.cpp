@@ -429,12 +429,13 @@ bool PhysicsWorld::Impl::OverlapsSolid(const btCollisionObject& probe, const Col
 void PhysicsWorld::Impl::UpdateTriggers() {
     for (TriggerPair& pair : pairs) pair.seen = false;
     std::vector<std::size_t> fresh;
-    const std::vector<Collider*> snapshot = colliders;
-    for (Collider* t : snapshot) {
+    // Finding the overlaps calls nobody back, so the list stays as it is meanwhile.
+    for (Collider* t : colliders) {
         if (!t->isTrigger || !t->proxy->inWorld) continue;
         btVector3 lo, hi;
         t->proxy->object.getCollisionShape()->getAabb(t->proxy->object.getWorldTransform(), lo, hi);
-        for (ColliderProxy* p : Candidates(broadphase, lo, hi)) {
+        Candidates(broadphase, lo, hi, queryProxies);
+        for (ColliderProxy* p : queryProxies) {
             Collider* o = p->collider;
             if (o == t || !owner.settings.LayersCollide(t->proxy->layer, p->layer)) continue;
             auto it = std::find_if(pairs.begin(), pairs.end(), [&](const TriggerPair& pair) {
@@ -450,6 +451,8 @@ void PhysicsWorld::Impl::UpdateTriggers() {
             }
         }
     }
+
+    if (pairs.empty()) return;   // no overlaps now and none ending: nobody to call
 
     enum class Kind { Enter, Stay, Exit };
     struct Call {
@@ -894,7 +897,11 @@ void PhysicsWorld::OnPhysicsStep(float step) {
         for (Rigidbody* b : bodies)
             if (!b->IsKinematic()) b->state->rigid->activate(true);
     for (Rigidbody* b : bodies) impl->BeforeStep(*b, step);
-    impl->dynamics.stepSimulation(step, 0, step);
+    // Without bodies nothing in a step moves or collides; of Bullet's step only the broadphase's
+    // update has an effect (on the order in which queries meet bounds), and it is kept as the step
+    // would make it.
+    if (bodies.empty()) impl->dynamics.performDiscreteCollisionDetection();
+    else impl->dynamics.stepSimulation(step, 0, step);
     for (Rigidbody* b : bodies) impl->AfterStep(*b, step);
     impl->UpdateTriggers();
 }
