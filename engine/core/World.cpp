@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <unordered_set>
+#include <utility>
 
 namespace Engine {
 
@@ -433,7 +434,11 @@ void World::Step(float realDeltaTime) {
         RunStarts();
         for (std::size_t i = 0, n = physicsList.size(); i < n; ++i) {
             Component* c = physicsList[i];
-            if (!c || !c->live || !c->started || c->destroyed || c->noPhysicsStep) continue;
+            if (!c || !c->live || !c->started || c->destroyed) continue;
+            if (c->noPhysicsStep) {
+                pruneLists = true;
+                continue;
+            }
             Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
         }
         for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnPhysicsStep(time.fixedStep);
@@ -446,7 +451,11 @@ void World::Step(float realDeltaTime) {
     RunStarts();
     for (std::size_t i = 0, n = frameList.size(); i < n; ++i) {
         Component* c = frameList[i];
-        if (!c || !c->live || !c->started || c->destroyed || c->noFrame) continue;
+        if (!c || !c->live || !c->started || c->destroyed) continue;
+        if (c->noFrame) {
+            pruneLists = true;
+            continue;
+        }
         Guard(*c, "OnFrame", [&] { c->OnFrame(); });
     }
     ResumeRoutines(false);
@@ -456,7 +465,11 @@ void World::Step(float realDeltaTime) {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnPresentation(time.deltaTime);
     for (std::size_t i = 0, n = lateList.size(); i < n; ++i) {
         Component* c = lateList[i];
-        if (!c || !c->live || !c->started || c->destroyed || c->noLateFrame) continue;
+        if (!c || !c->live || !c->started || c->destroyed) continue;
+        if (c->noLateFrame) {
+            pruneLists = true;
+            continue;
+        }
         Guard(*c, "OnLateFrame", [&] { c->OnLateFrame(); });
     }
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnRender();
@@ -486,6 +499,13 @@ void World::EndOfFrame() {
     }
     SweepRoutines();
     FreePending();
+    // A component whose step is the empty default never has it called again: out of that walk, so
+    // that a level of colliders costs the frame nothing. The rest keep their order.
+    if (std::exchange(pruneLists, false)) {
+        std::erase_if(physicsList, [](const Component* c) { return c->noPhysicsStep; });
+        std::erase_if(frameList, [](const Component* c) { return c->noFrame; });
+        std::erase_if(lateList, [](const Component* c) { return c->noLateFrame; });
+    }
 }
 
 void World::SetFocus(bool focused) {

@@ -160,6 +160,7 @@ private:
     std::uint64_t nextRoutineId = 1;
     std::uint64_t physicsStepCount = 0;
     std::uint64_t sceneVersion = 0;
+    bool pruneLists = false;   // a walk met a component whose step is the empty default
     double physicsAccumulator = 0;
     int suspended = 0;
     bool inRoutinePhase = false;

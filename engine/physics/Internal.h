@@ -46,6 +46,7 @@ struct ColliderProxy {
     Rigidbody* body = nullptr;   // the body whose compound holds the shape
     bool inWorld = false;
     bool isMesh = false;         // hits report a triangle index
+    bool countedTrigger = false; // counted in the world's triggers
     bool badPose = false;        // its object's pose was not finite, and it said so
 };
 
@@ -127,6 +128,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t registrations = 0;
     std::vector<Rigidbody*> bodies;
     std::vector<Detail::TriggerPair> pairs;
+    std::size_t triggers = 0;   // trigger colliders in the world
     std::vector<Detail::ColliderProxy*> queryProxies;   // the broadphase buffer of queries, kept from one to the next
     // Grows whenever a collider joins, leaves or moves: a mover that has not moved since its last
     // clean move, in a world whose version is unchanged, cannot overlap anything.

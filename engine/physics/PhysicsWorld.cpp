@@ -172,6 +172,8 @@ bool PhysicsWorld::Impl::Attach(Collider& c) {
     }
     dynamics.addCollisionObject(&p.object, group, mask);
     p.inWorld = true;
+    p.countedTrigger = c.isTrigger;
+    triggers += c.isTrigger ? 1 : 0;
     p.world = this;
     if (p.body) {
         p.body->state->colliders.push_back(&c);
@@ -186,6 +188,7 @@ void PhysicsWorld::Impl::Detach(Collider& c) {
     wakeBodies = wakeBodies || (!p.body && !p.object.isKinematicObject());
     dynamics.removeCollisionObject(&p.object);
     p.inWorld = false;
+    triggers -= std::exchange(p.countedTrigger, false) ? 1 : 0;
     p.world = nullptr;
     if (Rigidbody* body = std::exchange(p.body, nullptr)) {
         auto& list = body->state->colliders;
@@ -427,6 +430,7 @@ bool PhysicsWorld::Impl::OverlapsSolid(const btCollisionObject& probe, const Col
 }
 
 void PhysicsWorld::Impl::UpdateTriggers() {
+    if (triggers == 0 && pairs.empty()) return;
     for (TriggerPair& pair : pairs) pair.seen = false;
     std::vector<std::size_t> fresh;
     // Finding the overlaps calls nobody back, so the list stays as it is meanwhile.

@@ -51,6 +51,31 @@ TEST_F(CallbackOrder, OneFrameRunsStartThenPhysicsThenFrameThenLate) {
     EXPECT_EQ(journal, (std::vector<std::string>{"r.start", "r.physics", "r.frame", "r.late"}));
 }
 
+// Components whose steps are the empty defaults sit between the others; frame after frame the rest
+// keep their order.
+TEST_F(CallbackOrder, ComponentsWithoutStepsLeaveTheOthersInOrder) {
+    struct Quiet : Component {};
+    auto& a = t.world.CreateObject("A").AddComponent<Recorder>();
+    a.label = "a";
+    t.world.CreateObject("Q1").AddComponent<Quiet>();
+    auto& b = t.world.CreateObject("B").AddComponent<Recorder>();
+    b.label = "b";
+    t.world.CreateObject("Q2").AddComponent<Quiet>();
+    t.world.Step(0.02f);
+    for (int frame = 0; frame < 3; ++frame) {
+        journal.clear();
+        t.world.Step(0.02f);
+        EXPECT_EQ(journal, (std::vector<std::string>{"a.physics", "b.physics", "a.frame", "b.frame", "a.late", "b.late"}))
+            << "frame " << frame;
+    }
+    auto& c = t.world.CreateObject("C").AddComponent<Recorder>();
+    c.label = "c";
+    journal.clear();
+    t.world.Step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.start", "a.physics", "b.physics", "c.physics", "a.frame", "b.frame",
+                                                 "c.frame", "a.late", "b.late", "c.late"}));
+}
+
 TEST_F(CallbackOrder, NoPhysicsStepAtTimeScaleZero) {
     t.world.CreateObject("A").AddComponent<Recorder>();
     t.world.GetTime().SetTimeScale(0);
