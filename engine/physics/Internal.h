@@ -129,6 +129,10 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<Detail::TriggerPair> pairs;
     std::size_t triggers = 0;   // trigger colliders in the world
+    // Grows whenever a collision object or body joins or leaves Bullet's world; `active` holds the
+    // objects that were active at `activeAt`.
+    std::uint64_t membership = 0, activeAt = ~std::uint64_t{0};
+    std::vector<btCollisionObject*> active;
     std::vector<Detail::ColliderProxy*> queryProxies;   // the broadphase buffer of queries, kept from one to the next
     // Grows whenever a collider joins, leaves or moves: a mover that has not moved since its last
     // clean move, in a world whose version is unchanged, cannot overlap anything.
@@ -162,6 +166,7 @@ struct PhysicsWorld::Impl {
     void BeforeStep(Rigidbody& b, float step);
     void AfterStep(Rigidbody& b, float step);
     void UpdateTriggers();
+    void DetectCollisions();
 
     // Queries.
     bool Accepts(const Collider& c, const QueryFilter& filter) const;

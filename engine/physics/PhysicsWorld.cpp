@@ -171,6 +171,7 @@ bool PhysicsWorld::Impl::Attach(Collider& c) {
         mask = MovingBody;
     }
     dynamics.addCollisionObject(&p.object, group, mask);
+    ++membership;
     p.inWorld = true;
     p.countedTrigger = c.isTrigger;
     triggers += c.isTrigger ? 1 : 0;
@@ -187,6 +188,7 @@ void PhysicsWorld::Impl::Detach(Collider& c) {
     ++version;
     wakeBodies = wakeBodies || (!p.body && !p.object.isKinematicObject());
     dynamics.removeCollisionObject(&p.object);
+    ++membership;
     p.inWorld = false;
     triggers -= std::exchange(p.countedTrigger, false) ? 1 : 0;
     p.world = nullptr;
@@ -247,6 +249,7 @@ void PhysicsWorld::Impl::TakeOut(BodyState& s) {
     s.velocity = FromBt(s.rigid->getLinearVelocity());
     s.angularVelocity = FromBt(s.rigid->getAngularVelocity());
     dynamics.removeRigidBody(s.rigid.get());
+    ++membership;
     s.rigid.reset();
 }
 
@@ -315,6 +318,7 @@ void PhysicsWorld::Impl::Refresh(Rigidbody& b) {
     s.rigid->setLinearVelocity(ToBt(s.velocity));
     s.rigid->setAngularVelocity(ToBt(s.angularVelocity));
     dynamics.addRigidBody(s.rigid.get(), group, mask);
+    ++membership;
     if (b.isKinematic) s.rigid->setActivationState(DISABLE_DEACTIVATION);
     s.rigid->setGravity(b.useGravity && !b.isKinematic ? ToBt(owner.settings.gravity) : btVector3(0, 0, 0));
 }
@@ -422,6 +426,22 @@ void PhysicsWorld::Impl::AfterStep(Rigidbody& b, float /*step*/) {
     if (b.state->rigid) WriteBack(b);
 }
 
+// Bullet's collision detection pass, without its walk over every collision object for the active
+// ones (those whose bounds it refreshes): the list is kept while no object joins or leaves, which
+// holds without bodies, where only movers are active and stay so.
+void PhysicsWorld::Impl::DetectCollisions() {
+    if (activeAt != membership) {
+        active.clear();
+        const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            if (objects[i]->isActive()) active.push_back(objects[i]);
+        activeAt = membership;
+    }
+    for (btCollisionObject* o : active) dynamics.updateSingleAabb(o);
+    dynamics.computeOverlappingPairs();
+    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), dynamics.getDispatchInfo(), &dispatcher);
+}
+
 bool PhysicsWorld::Impl::OverlapsSolid(const btCollisionObject& probe, const Collider& other) const {
     PenetrationCallback callback;
     auto& self = const_cast<btDiscreteDynamicsWorld&>(dynamics);
@@ -510,12 +530,10 @@ bool PhysicsWorld::Impl::Accepts(const Collider& c, const QueryFilter& filter) c
 float PhysicsWorld::Impl::WorldReach(const Vec3& origin) const {
     btVector3 lo, hi;
     broadphase.getBroadphaseAabb(lo, hi);
-    float reach = 0;
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
-        reach = std::max(reach, glm::length(corner - origin));
-    }
-    return reach + 1;
+    // The farthest corner is the farther bound on each axis.
+    Vec3 far;
+    for (int i = 0; i < 3; ++i) far[i] = std::abs(hi[i] - origin[i]) >= std::abs(lo[i] - origin[i]) ? hi[i] : lo[i];
+    return glm::length(far - origin) + 1;
 }
 
 void PhysicsWorld::Impl::FillHit(RaycastHit& hit, const Collider& c, const Vec3& point, const Vec3& normal, float distance,
@@ -904,7 +922,7 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     // Without bodies nothing in a step moves or collides; of Bullet's step only the broadphase's
     // update has an effect (on the order in which queries meet bounds), and it is kept as the step
     // would make it.
-    if (bodies.empty()) impl->dynamics.performDiscreteCollisionDetection();
+    if (bodies.empty()) impl->DetectCollisions();
     else impl->dynamics.stepSimulation(step, 0, step);
     for (Rigidbody* b : bodies) impl->AfterStep(*b, step);
     impl->UpdateTriggers();
