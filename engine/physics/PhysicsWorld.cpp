@@ -437,7 +437,8 @@ void PhysicsWorld::Impl::DetectCollisions() {
             if (objects[i]->isActive()) active.push_back(objects[i]);
         activeAt = membership;
     }
-    for (btCollisionObject* o : active) dynamics.updateSingleAabb(o);
+    for (btCollisionObject* o : active)
+        if (o->isActive()) dynamics.updateSingleAabb(o);   // Bullet switches off a runaway one
     dynamics.computeOverlappingPairs();
     dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), dynamics.getDispatchInfo(), &dispatcher);
 }
